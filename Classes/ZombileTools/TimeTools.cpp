@@ -1,0 +1,9 @@
+#include "TimeTools.h"
+
+#include "zge/Clock.h"
+
+int32_t millisecondNow()
+{
+    // Computed in 64 bits and wrapped, never overflowed.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(zge::Clock::nowMs())));
+}

@@ -1,0 +1,18 @@
+// Entry point of the desktop and headless game. The harness and window backends hang off here.
+#include "zge/FileUtils.h"
+#include "zge/Log.h"
+
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string resources = ZOMBIE_DEFAULT_RESOURCES;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
+            resources = argv[++i];
+    }
+    zge::FileUtils::instance().setResourceRoot(resources);
+    zge::log(zge::LogLevel::Info, "zombie: resources at %s", resources.c_str());
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "zge/Clock.h"
+#include "zge/FileUtils.h"
+#include "zge/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TEST(FileUtils, RefusesNamesOutsideTheRoot)
+{
+    struct Case { const char* name; bool ok; };
+    const std::vector<Case> cases = {
+        {"lua/Li_ong.lua", true},   {"DataJson/userData.json", true}, {"a/./b.png", true},
+        {"../secret", false},       {"lua/../../etc/passwd", false},  {"/etc/passwd", false},
+        {"", false},                {"a\\..\\b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zge::FileUtils::isSafeRelativeName(c.name), c.ok) << c.name;
+}
+
+TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
+{
+    fs::path root = fs::temp_directory_path() / "zge_fileutils_test";
+    fs::create_directories(root / "lua");
+    {
+        std::ofstream(root / "lua" / "a.lua", std::ios::binary) << std::string("x\0y", 3);
+    }
+    auto& fu = zge::FileUtils::instance();
+    std::string oldRoot = fu.resourceRoot();
+    fu.setResourceRoot(root.string());
+    auto data = fu.getFileData("lua/a.lua");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(*data, std::string("x\0y", 3));
+    EXPECT_TRUE(fu.isFileExist("lua/a.lua"));
+    EXPECT_FALSE(fu.getFileData("lua/missing.lua").has_value());
+    EXPECT_FALSE(fu.getFileData("../zge_fileutils_test/lua/a.lua").has_value());
+    EXPECT_TRUE(fu.fullPathForFilename("../x").empty());
+    fu.setResourceRoot(oldRoot);
+    fs::remove_all(root);
+}
+
+TEST(FileUtils, WritablePathIsCreatedAndEndsInSlash)
+{
+    fs::path dir = fs::temp_directory_path() / "zge_writable_test" / "nested";
+    fs::remove_all(dir.parent_path());
+    auto& fu = zge::FileUtils::instance();
+    fu.setWritablePath(dir.string());
+    std::string p = fu.getWritablePath();
+    EXPECT_EQ(p.back(), '/');
+    EXPECT_TRUE(fs::is_directory(dir));
+    fs::remove_all(dir.parent_path());
+}
+
+TEST(Clock, VirtualClockMovesOnlyWhenTold)
+{
+    zge::Clock::useVirtual(1'000'000);
+    EXPECT_EQ(zge::Clock::nowMs(), 1'000'000);
+    double s0 = zge::Clock::steadySeconds();
+    for (int i = 0; i < 60; ++i)
+        zge::Clock::advanceMs(1000.0 / 60.0);
+    EXPECT_EQ(zge::Clock::nowMs(), 1'001'000); // no drift over a second of 60 Hz steps
+    EXPECT_NEAR(zge::Clock::steadySeconds() - s0, 1.0, 1e-9);
+    zge::Clock::setMs(5);
+    EXPECT_EQ(zge::Clock::nowMs(), 5);
+    EXPECT_NEAR(zge::Clock::steadySeconds() - s0, 1.0, 1e-9); // wall jumps do not move frame time
+    zge::Clock::useReal();
+    EXPECT_GT(zge::Clock::nowMs(), 1'600'000'000'000LL);
+}
+
+TEST(Log, AssertUsesTheAgreedFormat)
+{
+    std::vector<std::string> lines;
+    zge::setLogSink([&](zge::LogLevel level, const std::string& line) {
+        EXPECT_EQ(level, zge::LogLevel::Error);
+        lines.push_back(line);
+    });
+    ZGE_ASSERT(1 == 2, "numbers differ");
+    ZGE_ASSERT(true, "never shown");
+    zge::setLogSink({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("test_files_clock_log.cpp function:"), std::string::npos);
+    EXPECT_NE(lines[0].find(" line:"), std::string::npos);
+    EXPECT_EQ(lines[1], "Assert failed: numbers differ");
+}
