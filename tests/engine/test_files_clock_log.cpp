@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ TEST(FileUtils, RefusesNamesOutsideTheRoot)
 
 TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
 {
-    fs::path root = fs::temp_directory_path() / "zge_fileutils_test";
+    fs::path root = fs::temp_directory_path() / ("zge_fileutils_test_" + std::to_string(getpid()));
     fs::create_directories(root / "lua");
     {
         std::ofstream(root / "lua" / "a.lua", std::ios::binary) << std::string("x\0y", 3);
@@ -37,7 +38,7 @@ TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
     EXPECT_EQ(*data, std::string("x\0y", 3));
     EXPECT_TRUE(fu.isFileExist("lua/a.lua"));
     EXPECT_FALSE(fu.getFileData("lua/missing.lua").has_value());
-    EXPECT_FALSE(fu.getFileData("../zge_fileutils_test/lua/a.lua").has_value());
+    EXPECT_FALSE(fu.getFileData("../" + root.filename().string() + "/lua/a.lua").has_value());
     EXPECT_TRUE(fu.fullPathForFilename("../x").empty());
     fu.setResourceRoot(oldRoot);
     fs::remove_all(root);
@@ -45,7 +46,7 @@ TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
 
 TEST(FileUtils, WritablePathIsCreatedAndEndsInSlash)
 {
-    fs::path dir = fs::temp_directory_path() / "zge_writable_test" / "nested";
+    fs::path dir = fs::temp_directory_path() / ("zge_writable_test_" + std::to_string(getpid())) / "nested";
     fs::remove_all(dir.parent_path());
     auto& fu = zge::FileUtils::instance();
     fu.setWritablePath(dir.string());
