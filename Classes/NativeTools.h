@@ -1,0 +1,61 @@
+#ifndef NATIVETOOLS_H
+#define NATIVETOOLS_H
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+/// The Java class every platform call goes to.
+extern const char* const kNativeToolsJavaClass;
+
+/// Advertising, rewarded video, sharing and system messages of the Java side, and the listener that
+/// gets the result of a watched video back. Without a Java VM the desktop stand-in answers instead.
+class NativeTools {
+public:
+    static NativeTools* getInstance();
+
+    /// 0 "TOWN", 1 "", 2 "VIDEOREVIVE" (rewarded video), 3 "LEVELPASS", anything else "".
+    void showAD(int adType);
+    bool isVideoPrepare();
+    bool isVideoShowing();
+    void showOtherAD();
+    void share();
+    void alert(const char* message);
+    void log(const char* text);
+
+    static const char* advertisementId(int adType);
+
+    /// Makes `target` the one object told about a watched video (the previous one is forgotten).
+    template <class T>
+    void addBuyListen(T* target, void (T::*handler)(std::string), int /*unused*/ = 0)
+    {
+        setListener(target, [target, handler](std::string result) { (target->*handler)(std::move(result)); });
+    }
+    void removeListen();
+    /// Clears the listener only when `target` is the registered one. Registered objects call this when
+    /// they leave the stage or are destroyed, so a late video never reaches a freed object.
+    void removeListenFor(const void* target);
+    const void* listenerTarget() const { return m_target; }
+
+    /// A video was watched to the end: tells the listener "ADSuccess", which stays registered. A call
+    /// from a thread other than the game's is queued and delivered by the next pumpCallbacks().
+    void reviveADCallBack();
+    /// Delivers queued callbacks on the game thread; called once per frame.
+    void pumpCallbacks();
+    /// The thread the game runs on (by default the one that first asked for the instance).
+    void setGameThread(std::thread::id id) { m_gameThread = id; }
+
+private:
+    NativeTools();
+    void setListener(const void* target, std::function<void(std::string)> handler);
+    void deliver();
+
+    const void* m_target = nullptr;
+    std::function<void(std::string)> m_handler;
+    std::thread::id m_gameThread;
+    std::mutex m_queueMutex;
+    int m_queuedCallbacks = 0;
+};
+
+#endif
