@@ -52,4 +52,7 @@ static_assert(offsetof(_shopWeaponItem, reserved) == 1212, "layout");
 /// Entries in the shop, indexed by weapon.
 constexpr int SHOP_WEAPON_COUNT = 8;
 
+/// The shop's weapon entries: loaded from the shop file, or built from the weapon tables and saved.
+extern _shopWeaponItem m_datas[SHOP_WEAPON_COUNT];
+
 #endif
