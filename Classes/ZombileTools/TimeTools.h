@@ -13,4 +13,7 @@ inline int32_t elapsedMs(int32_t now, int32_t then)
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
 }
 
+/// Whole days (86400 s) in `seconds`; 0 for a negative value.
+int MobileQD_getDayFromSeconds(long seconds);
+
 #endif
