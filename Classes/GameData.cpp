@@ -1,5 +1,8 @@
 #include "GameData.h"
 
+#include "ELuna.h"
+#include "GameProgressView.h"
+#include "HeroWeaponData.h"
 #include "SaveFile.h"
 #include "TextTools.h"
 #include "TimeTools.h"
@@ -11,7 +14,6 @@
 
 _gameHistoryData gameHistoryData;
 _beginnerGuideData beginnerGuideData;
-_shopWeaponItem m_datas[SHOP_WEAPON_COUNT];
 uint8_t ArchievePullDownMark[ARCHIEVE_COUNT];
 _dayLoginGiftKeep dayLoginGiftKeep;
 
@@ -38,9 +40,15 @@ struct PhysicalFile {
 };
 static_assert(sizeof(PhysicalFile) == PHYSICAL_DATA_SIZE, "energy file layout");
 
-// The heroes' own weapons as the shipped hero tables give them (pistol, sword, machine gun, stick,
-// grenade, boxing claws).
-constexpr int kHeroSpecialWeapon[HERO_COUNT] = {0, 2, 1, 4, 3, 7};
+// The hero tables may be absent (a broken install); a bad save must still load.
+int specialWeaponFromTables(int hero)
+{
+    try {
+        return heroSpecialWeaponId(hero);
+    } catch (const ELuna::AssertFail&) {
+        return -1;
+    }
+}
 
 void clampField(std::vector<std::string>& fixes, const std::string& name, int32_t& value, int32_t lo, int32_t hi,
                 int32_t fallback)
@@ -104,11 +112,6 @@ std::string saveFilePath(const char* fileName)
     return dir + fileName;
 }
 
-int heroSpecialWeaponId(int hero)
-{
-    return hero >= 0 && hero < HERO_COUNT ? kHeroSpecialWeapon[hero] : kHeroSpecialWeapon[0];
-}
-
 int32_t* gameHistoryMaterial(int materialId)
 {
     if (materialId < MATERIAL_ID_FIRST || materialId > MATERIAL_ID_LAST)
@@ -123,16 +126,17 @@ void setSavedWeaponName(int weapon, const std::string& name)
     QD_copyText(gameHistoryData.weaponName[weapon], name);
 }
 
-std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& d)
+std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& d, const HeroSpecialWeaponLookup& specialWeapon)
 {
     std::vector<std::string> fixes;
-    clampField(fixes, "currentHero", d.currentHero, 0, HERO_COUNT - 1, 0);
-    // Only the boxing hero has a table for weapon 7.
-    int special = heroSpecialWeaponId(d.currentHero);
-    if (d.currentWeapon == 7 && d.currentHero != 5)
-        clampField(fixes, "currentWeapon", d.currentWeapon, 0, 6, special);
-    else
-        clampField(fixes, "currentWeapon", d.currentWeapon, 0, WEAPON_COUNT - 1, special);
+    clampField(fixes, "currentHero", d.currentHero, 0, HERO_COUNT - 1, clampHeroIndex(d.currentHero));
+    if (!isReachableHeroWeapon(d.currentHero, d.currentWeapon)) {
+        // Only asked for a bad value, so a good save never needs the tables.
+        int special = specialWeapon ? specialWeapon(d.currentHero) : specialWeaponFromTables(d.currentHero);
+        int fixed = clampHeroWeapon(d.currentHero, d.currentWeapon, special);
+        fixes.push_back("currentWeapon " + std::to_string(d.currentWeapon) + " -> " + std::to_string(fixed));
+        d.currentWeapon = fixed;
+    }
 
     for (int w = 0; w < WEAPON_COUNT; ++w) {
         std::string at = "weaponData[" + std::to_string(w) + "].";
@@ -147,7 +151,7 @@ std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& d)
         _heroHistoryData& hero = d.heroData[h];
         std::string at = "heroes[" + std::to_string(h) + "].";
         clampToRange(fixes, at + "heroLevel", hero.heroLevel, 1, HERO_LEVEL_MAX);
-        clampToRange(fixes, at + "skillLevel", hero.skillLevel, 0, HERO_SKILL_LEVEL_MAX);
+        clampToRange(fixes, at + "skillLevel", hero.skillLevel, 0, SKILL_LEVEL_MAX);
         for (int s = 0; s < HERO_WEAPON_SLOT_COUNT; ++s) {
             _heroWeaponSlot& slot = hero.weaponSlot[s];
             if (slot.weaponIndex >= 0 && slot.weaponIndex < WEAPON_COUNT)
@@ -260,6 +264,38 @@ void applyFirstStartDefaults()
     for (auto& count : gameHistoryData.materialCount)
         count = 0;
 }
+
+void connectGameProgressView()
+{
+    GameProgressView& v = gameProgressView();
+    v.weaponUpdateLevel = [](int w) {
+        return w >= 0 && w < WEAPON_COUNT ? clampWeaponUpdateLevel(gameHistoryData.weaponData[w].currentWeaponUpdateLevel)
+                                          : 0;
+    };
+    v.heroSkillLevel = [](int h) {
+        return h >= 0 && h < HERO_COUNT ? clampSkillLevel(gameHistoryData.heroData[h].skillLevel) : 0;
+    };
+    v.specialEnemyKills = [](int selector) {
+        switch (selector) {
+        case 0: return int(gameHistoryData.targetKillsZombie);
+        case 1: return int(gameHistoryData.targetKillsFat);
+        case 2: return int(gameHistoryData.targetKillsLady);
+        default: return 0;
+        }
+    };
+    v.weaponsOwned = [] { return int(gameHistoryData.ownedWeaponCount); };
+    v.revivesUsed = [] { return int(gameHistoryData.reviveCount); };
+    v.goldEarned = [] { return int(gameHistoryData.earnedGold); };
+    v.bestCombo = [] { return int(gameHistoryData.maxCombo); };
+    v.gatePassed = [](int g) { return g >= 0 && g < GATE_COUNT && gameHistoryData.gateData[g].passed != 0; };
+    v.enemiesKilled = [] { return int(gameHistoryData.killCount); };
+    v.archieveCollected = [](int a) { return a >= 0 && a < ARCHIEVE_COUNT && ArchievePullDownMark[a] == 1; };
+}
+
+namespace {
+// The readers may run before any screen: connect the view as soon as the program starts.
+const bool g_viewConnected = (connectGameProgressView(), true);
+} // namespace
 
 bool isPhysicalDataLoaded() { return g_physicalDataLoaded; }
 

@@ -7,21 +7,16 @@
 // Reads bring every value that later code uses as an index back into range and end every text
 // field in a zero, so a damaged file can neither crash the game nor be written back damaged.
 
+#include "GameDataTables.h"
 #include "ShopWeaponItem.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-constexpr int HERO_COUNT = 6;
-constexpr int WEAPON_COUNT = 8;
-constexpr int GATE_COUNT = 30;
 constexpr int HERO_WEAPON_SLOT_COUNT = 4;
-constexpr int WEAPON_UPDATE_INDEX = 10;       // upgrade levels per picture tier
-constexpr int WEAPON_UPDATE_LEVEL_MAX = 29;
-constexpr int HERO_LEVEL_MAX = 29;
-constexpr int HERO_SKILL_LEVEL_MAX = 4;
 constexpr int GATE_STARS_MAX = 3;
 constexpr int MATERIAL_ID_FIRST = 6;          // gold material; 7 silver, 8 copper, 9..20 blueprints
 constexpr int MATERIAL_ID_LAST = 20;
@@ -204,21 +199,26 @@ void applyFirstStartDefaults();
 /// the data can never write into another field of the record.
 int32_t* gameHistoryMaterial(int materialId);
 
-/// The weapon a hero always carries in slot 0.
-int heroSpecialWeaponId(int hero);
-
 /// Copies a translated weapon name into the saved record, cut on a character boundary.
 void setSavedWeaponName(int weapon, const std::string& name);
 
 /// Brings index-like values into range and ends text fields in a zero. Each returns what it changed,
 /// one line per field ("currentHero 9 -> 0"), for the log and the save inspector.
-std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& data);
+/// `specialWeapon` gives a hero's own weapon (-1 when unknown), the replacement for a current weapon
+/// the hero cannot hold; by default it asks the hero tables.
+using HeroSpecialWeaponLookup = std::function<int(int hero)>;
+std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& data,
+                                                 const HeroSpecialWeaponLookup& specialWeapon = {});
 std::vector<std::string> sanitizeShopData(_shopWeaponItem* items);
 std::vector<std::string> sanitizePhysicalForce(int32_t& energy);
 
 /// Whether the energy record has been read in this process (it may be saved only then).
 bool isPhysicalDataLoaded();
 void setPhysicalDataLoaded(bool loaded);
+
+/// Points the configuration readers' view of the progress (GameProgressView) at these records.
+/// Done once at start; calling it again is harmless.
+void connectGameProgressView();
 
 /// Clears every record and flag back to the process-start state (tests and the harness).
 void resetAllGameData();

@@ -2,6 +2,7 @@
 #include "save_test_fixture.h"
 
 #include "CoverEntryData.h"
+#include "GameProgressView.h"
 #include "TimeTools.h"
 
 #include <random>
@@ -36,9 +37,9 @@ void fillAllRecords()
         hero.attackBonus = h * 7;
         hero.skillLevel = h % 5;
         hero.unlocked = h < 3;
-        hero.weaponSlot[0] = {1, {0, 0, 0}, heroSpecialWeaponId(h)};
+        hero.weaponSlot[0] = {1, {0, 0, 0}, h};
         hero.weaponSlot[1] = {0, {0, 0, 0}, -1};
-        hero.weaponEquipped[heroSpecialWeaponId(h)] = 1;
+        hero.weaponEquipped[h] = 1;
     }
     for (int i = 0; i < 14; ++i)
         (&beginnerGuideData.firstGateBeginnerGuide)[i] = i % 2;
@@ -264,16 +265,25 @@ TEST_F(SaveTest, CurrentWeaponMustExistForTheCurrentHero)
         {3, 12, 4},   // outside 0..7
         {1, -1, 2},
         {4, 6, 6},
+        {9, 7, 0},    // a bad hero becomes hero 0 first
     };
+    // The heroes' own weapons: pistol, sword, machine gun, stick, grenade, claws.
+    const int own[HERO_COUNT] = {0, 2, 1, 4, 3, 7};
     for (const auto& c : cases) {
         _gameHistoryData d{};
         d.currentHero = c.hero;
         d.currentWeapon = c.weapon;
         for (auto& hero : d.heroData)
             hero.heroLevel = 1;
-        sanitizeGameHistoryData(d);
+        sanitizeGameHistoryData(d, [&](int h) { return own[h]; });
         EXPECT_EQ(d.currentWeapon, c.expectedWeapon) << "hero " << c.hero << " weapon " << c.weapon;
     }
+    // Without readable hero tables a bad weapon still becomes one the hero can hold.
+    _gameHistoryData d{};
+    d.currentHero = 2;
+    d.currentWeapon = 7;
+    sanitizeGameHistoryData(d, [](int) { return -1; });
+    EXPECT_EQ(d.currentWeapon, 0);
 }
 
 TEST_F(SaveTest, RandomGarbageNeverLeavesAnIndexOutOfRange)
@@ -406,4 +416,28 @@ TEST_F(SaveTest, CoverEntryMakesTheMainFileTheTruthButReadsEnergyOnce)
     writeFile("zombieDataPhySi.dat", std::string(8, '\0'));
     runCoverEntryDataSteps();  // a later entry does not reread the energy
     EXPECT_EQ(physicalForce, 1);
+}
+
+TEST_F(SaveTest, ConfigurationReadersSeeTheSavedProgress)
+{
+    connectGameProgressView();
+    gameHistoryData.weaponData[3].currentWeaponUpdateLevel = 17;
+    gameHistoryData.heroData[4].skillLevel = 2;
+    EXPECT_EQ(progressWeaponUpdateLevel(3), 17);
+    EXPECT_EQ(progressWeaponUpdateLevel(9), 0);
+    EXPECT_EQ(progressHeroSkillLevel(4), 2);
+    gameHistoryData.targetKillsZombie = 5;
+    gameHistoryData.targetKillsFat = 6;
+    gameHistoryData.targetKillsLady = 7;
+    gameHistoryData.gateData[9].passed = 1;
+    ArchievePullDownMark[20] = 1;
+    const GameProgressView& v = gameProgressView();
+    EXPECT_EQ(v.specialEnemyKills(0), 5);
+    EXPECT_EQ(v.specialEnemyKills(1), 6);
+    EXPECT_EQ(v.specialEnemyKills(2), 7);
+    EXPECT_EQ(v.specialEnemyKills(3), 0);
+    EXPECT_TRUE(v.gatePassed(9));
+    EXPECT_FALSE(v.gatePassed(30));
+    EXPECT_TRUE(v.archieveCollected(20));
+    EXPECT_FALSE(v.archieveCollected(21));
 }
