@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -120,4 +122,30 @@ TEST_F(MusicTest, EveryEffectPlaysItsFileOnce)
     EXPECT_EQ(silent->effectsPlayed(), want);
     for (const auto& r : silent->requests())
         EXPECT_NE(r.kind, Kind::PlayMusic);
+}
+
+TEST(SoundAssets, EverySoundTheGameNamesIsShipped)
+{
+    std::vector<std::string> names = {
+        "bg_main", "bg_stage1", "win", "lose", "enemy_hurt", "enemy1_death", "enemy2_death", "enemy3_death",
+        "enemy4_death", "box", "player_hurt", "player1_death", "player_death", "player_skill", "revive_1", "combo",
+        "item", "bullet", "reload", "change", "weapon_none", "weapon_pistol", "weapon_machinegun", "weapon_japanese",
+        "weapon_japanese_unhit", "weapon_stick", "weapon_stick_unhit", "weapon_tyrant", "weapon_grenade",
+        "weapon_laser", "weapon_rpg", "btn_press", "btn_close", "btn_panel", "btn_buy", "btn_equip", "btn_unequip",
+        "upgrade"};
+    for (int i = 0; i < 8; ++i)
+        names.push_back(std::string(MusicInterface::weaponEffectFile(i)).substr(13, std::string::npos));
+    for (auto& n : names) {
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".OGG") == 0)
+            n.resize(n.size() - 4);
+        std::string path = std::string(ZOMBIE_SOURCE_DIR) + "/Resources/AndroidSound/" + n + ".OGG";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        EXPECT_TRUE(f) << path;
+        if (f) {
+            char magic[4] = {};
+            EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+            EXPECT_EQ(std::string(magic, 4), "OggS") << path;
+            std::fclose(f);
+        }
+    }
 }
