@@ -1,0 +1,93 @@
+#ifndef ZGE_SDLRENDERER_H
+#define ZGE_SDLRENDERER_H
+
+#include "zge/Renderer.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace zge {
+
+/// The renderer of every backend: SDL2's software renderer drawing into an off-screen picture. It needs
+/// no display; the desktop window shows its picture (see Window), so a screenshot is exactly what the
+/// player sees. Clipping and layers are off-screen SDL target textures combined on the CPU.
+class SdlRenderer : public Renderer {
+public:
+    /// An off-screen picture of pixelW x pixelH showing `view` points (the design-space window size).
+    SdlRenderer(int pixelW, int pixelH, const Size& view);
+    /// Draws into `target` (render textures), one point per pixel. The picture must outlive the renderer.
+    explicit SdlRenderer(Image& target);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool valid() const { return m_renderer != nullptr; }
+    /// New pixel size and view; the picture is cleared.
+    void resize(int pixelW, int pixelH, const Size& view);
+    int pixelWidth() const { return m_pixelW; }
+    int pixelHeight() const { return m_pixelH; }
+    /// The picture drawn into (after `flush()`).
+    const Image& picture() const { return m_own.valid() ? m_own : *m_target; }
+    /// Finishes pending drawing so that `picture()` is up to date.
+    void flush();
+    /// Forgets every uploaded texture (a lost context); they are uploaded again when next drawn.
+    void dropUploadedTextures();
+
+    Size viewSize() const override { return m_view; }
+    void clear(const Color4B& color) override;
+    void drawTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst, const AffineTransform& t,
+                     const Color4B& color, const BlendFunc& blend, bool flipX = false, bool flipY = false) override;
+    void fillRect(const Rect& dst, const AffineTransform& t, const Color4B& color,
+                  const BlendFunc& blend = BlendFunc::alphaBlend()) override;
+    void drawTriangles(const Texture* texture, const RenderVertex* vertices, size_t count, const AffineTransform& t,
+                       const BlendFunc& blend = BlendFunc::alphaBlend()) override;
+    void pushScissor(const Rect& worldRect) override;
+    void popScissor() override;
+    void beginStencil() override;
+    void beginClippedContent() override;
+    void endClipping(float alphaThreshold, bool inverted) override;
+    Image snapshot() override;
+    size_t drawCalls() const override { return m_drawCalls; }
+
+private:
+    struct Upload {
+        std::weak_ptr<const Texture> owner;
+        SDL_Texture* texture = nullptr;
+        uint64_t generation = 0;
+    };
+    struct Layer {
+        SDL_Texture* target = nullptr;
+        bool stencil = false;
+    };
+
+    void create(SDL_Surface* surface);
+    SDL_Texture* upload(const Texture& texture);
+    void pruneUploads();
+    void applyTarget();
+    Vec2 toPixels(const Vec2& world) const;
+    Image readLayer(SDL_Texture* target);
+
+    Image m_own;
+    Image* m_target = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    int m_pixelW = 0, m_pixelH = 0;
+    Size m_view;
+    float m_sx = 1, m_sy = 1;
+    std::map<const Texture*, Upload> m_uploads;
+    std::vector<Layer> m_layers;
+    std::vector<Rect> m_scissors; // in pixels, already intersected
+    size_t m_drawCalls = 0;
+    size_t m_callsSincePrune = 0;
+};
+
+/// Turns colours that were blended over transparent black back into straight alpha, so a picture drawn
+/// off-screen composites like the nodes it was drawn from.
+void unpremultiply(Image& image);
+
+} // namespace zge
+
+#endif

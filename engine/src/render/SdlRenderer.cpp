@@ -1,0 +1,430 @@
+#include "zge/SdlRenderer.h"
+
+#include "zge/Log.h"
+#include "zge/SpriteFrame.h"
+#include "zge/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zge {
+
+namespace {
+
+SDL_BlendMode toSdl(const BlendFunc& b)
+{
+    // The software renderer only has the fixed SDL modes; map the factor pairs the game's files use.
+    if ((b.src == 770 || b.src == 1) && b.dst == 1)
+        return SDL_BLENDMODE_ADD;
+    if ((b.src == 774 && b.dst == 0) || (b.src == 0 && b.dst == 768))
+        return SDL_BLENDMODE_MOD;
+    if (b.src == 1 && b.dst == 0)
+        return SDL_BLENDMODE_NONE;
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+void Renderer::drawFrame(const SpriteFrame& frame, const AffineTransform& t, const Color4B& color, const BlendFunc& blend, bool flipX,
+                         bool flipY)
+{
+    if (!frame.texture)
+        return;
+    Rect box = frame.trimmedBox();
+    // A mirrored frame mirrors its trimmed part inside the untrimmed box too.
+    if (flipX)
+        box.origin.x = frame.originalSize.width - box.origin.x - box.size.width;
+    if (flipY)
+        box.origin.y = frame.originalSize.height - box.origin.y - box.size.height;
+    drawTexture(*frame.texture, frame.rect, frame.rotated, box, t, color, blend, flipX, flipY);
+}
+
+SdlRenderer::SdlRenderer(int pixelW, int pixelH, const Size& view)
+{
+    resize(pixelW, pixelH, view);
+}
+
+SdlRenderer::SdlRenderer(Image& target) : m_target(&target)
+{
+    m_pixelW = target.width();
+    m_pixelH = target.height();
+    m_view = Size(float(m_pixelW), float(m_pixelH));
+    create(target.surface());
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    dropUploadedTextures();
+    for (auto& l : m_layers)
+        SDL_DestroyTexture(l.target);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+}
+
+void SdlRenderer::create(SDL_Surface* surface)
+{
+    if (m_renderer) {
+        dropUploadedTextures();
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    if (!surface) {
+        logError("SdlRenderer: no picture to draw into");
+        return;
+    }
+    m_renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!m_renderer) {
+        logError("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
+        return;
+    }
+    m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
+    m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
+}
+
+void SdlRenderer::resize(int pixelW, int pixelH, const Size& view)
+{
+    m_pixelW = std::max(1, pixelW);
+    m_pixelH = std::max(1, pixelH);
+    m_view = view;
+    m_own = Image::create(m_pixelW, m_pixelH);
+    m_target = nullptr;
+    m_layers.clear();
+    m_scissors.clear();
+    create(m_own.surface());
+}
+
+void SdlRenderer::flush()
+{
+    if (m_renderer)
+        SDL_RenderFlush(m_renderer);
+}
+
+void SdlRenderer::dropUploadedTextures()
+{
+    for (auto& kv : m_uploads)
+        if (kv.second.texture)
+            SDL_DestroyTexture(kv.second.texture);
+    m_uploads.clear();
+}
+
+void SdlRenderer::pruneUploads()
+{
+    for (auto it = m_uploads.begin(); it != m_uploads.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture& texture)
+{
+    if (!m_renderer || !texture.valid())
+        return nullptr;
+    auto it = m_uploads.find(&texture);
+    if (it != m_uploads.end()) {
+        auto owner = it->second.owner.lock();
+        if (owner.get() == &texture && it->second.generation == texture.generation())
+            return it->second.texture;
+        SDL_DestroyTexture(it->second.texture);
+        m_uploads.erase(it);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, texture.image().surface());
+    if (!t) {
+        logError("SdlRenderer: texture upload failed: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, texture.antiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Upload u;
+    u.owner = texture.weak_from_this();
+    u.texture = t;
+    u.generation = texture.generation();
+    m_uploads[&texture] = u;
+    return t;
+}
+
+Vec2 SdlRenderer::toPixels(const Vec2& w) const { return Vec2(w.x * m_sx, (m_view.height - w.y) * m_sy); }
+
+void SdlRenderer::applyTarget()
+{
+    if (!m_renderer)
+        return;
+    SDL_SetRenderTarget(m_renderer, m_layers.empty() ? nullptr : m_layers.back().target);
+    if (m_scissors.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    } else {
+        const Rect& r = m_scissors.back();
+        SDL_Rect c{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), int(std::lround(r.size.width)), int(std::lround(r.size.height))};
+        if (c.w <= 0 || c.h <= 0) {
+            // Nothing may be drawn; SDL treats an empty clip as "no clip", so use a one-pixel one off-target.
+            c = SDL_Rect{-2, -2, 1, 1};
+        }
+        SDL_RenderSetClipRect(m_renderer, &c);
+    }
+}
+
+void SdlRenderer::clear(const Color4B& color)
+{
+    if (!m_renderer)
+        return;
+    if (m_layers.empty())
+        pruneUploads();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst, const AffineTransform& t,
+                              const Color4B& color, const BlendFunc& blend, bool flipX, bool flipY)
+{
+    if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0)
+        return;
+    SDL_Texture* tex = upload(texture);
+    if (!tex)
+        return;
+    ++m_drawCalls;
+    SDL_SetTextureBlendMode(tex, toSdl(blend));
+    if (!rotated && !flipX && !flipY && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0) {
+        // Axis-aligned and unmirrored, the common case: a plain scaled blit is much cheaper than triangles.
+        Vec2 tl = toPixels(t.apply(Vec2(dst.origin.x, dst.origin.y + dst.size.height)));
+        Vec2 br = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width, dst.origin.y)));
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
+                   int(std::lround(src.size.height))};
+        SDL_FRect d{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(tex, color.a);
+        SDL_RenderCopyF(m_renderer, tex, &s, &d);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const float tw = float(texture.pixelsWide()), th = float(texture.pixelsHigh());
+    const Vec2 local[4] = {Vec2(dst.origin.x, dst.origin.y), Vec2(dst.origin.x + dst.size.width, dst.origin.y),
+                           Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height),
+                           Vec2(dst.origin.x, dst.origin.y + dst.size.height)};
+    // Picture coordinates of each corner: u to the right, v downwards.
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        float u = flipX ? 1 - us[i] : us[i];
+        float w = flipY ? 1 - vs[i] : vs[i];
+        float px, py;
+        if (rotated) {
+            px = src.origin.x + (1 - w) * src.size.height;
+            py = src.origin.y + u * src.size.width;
+        } else {
+            px = src.origin.x + u * src.size.width;
+            py = src.origin.y + w * src.size.height;
+        }
+        Vec2 p = toPixels(t.apply(local[i]));
+        v[i].position = SDL_FPoint{p.x, p.y};
+        v[i].color = sdlColor(color);
+        v[i].tex_coord = SDL_FPoint{px / tw, py / th};
+    }
+    if (rotated || t.a == 0 || t.d == 0) {
+        // SDL's software path turns two triangles that form a screen-aligned rectangle into a plain
+        // blit and loses a quarter-turned texture mapping on the way; a fan around the centre keeps it.
+        SDL_Vertex fan[5];
+        for (int i = 0; i < 4; ++i)
+            fan[i] = v[i];
+        fan[4] = v[0];
+        fan[4].position = SDL_FPoint{(v[0].position.x + v[2].position.x) / 2, (v[0].position.y + v[2].position.y) / 2};
+        fan[4].tex_coord = SDL_FPoint{(v[0].tex_coord.x + v[2].tex_coord.x) / 2, (v[0].tex_coord.y + v[2].tex_coord.y) / 2};
+        static const int fanIdx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        SDL_RenderGeometry(m_renderer, tex, fan, 5, fanIdx, 12);
+        return;
+    }
+    static const int idx[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::fillRect(const Rect& dst, const AffineTransform& t, const Color4B& color, const BlendFunc& blend)
+{
+    if (!m_renderer || (color.a == 0 && toSdl(blend) != SDL_BLENDMODE_NONE))
+        return;
+    ++m_drawCalls;
+    if (t.b == 0 && t.c == 0) {
+        Vec2 a = toPixels(t.apply(dst.origin));
+        Vec2 b = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height)));
+        SDL_FRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &r);
+        return;
+    }
+    RenderVertex v[6];
+    const Vec2 c[4] = {dst.origin, Vec2(dst.origin.x + dst.size.width, dst.origin.y),
+                       Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height), Vec2(dst.origin.x, dst.origin.y + dst.size.height)};
+    const int idx[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6; ++i)
+        v[i] = RenderVertex{c[idx[i]], Vec2(), color};
+    --m_drawCalls;
+    drawTriangles(nullptr, v, 6, t, blend);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const RenderVertex* vertices, size_t count, const AffineTransform& t,
+                                const BlendFunc& blend)
+{
+    if (!m_renderer || count < 3)
+        return;
+    SDL_Texture* tex = texture ? upload(*texture) : nullptr;
+    if (texture && !tex)
+        return;
+    ++m_drawCalls;
+    float tw = texture ? float(texture->pixelsWide()) : 1.f, th = texture ? float(texture->pixelsHigh()) : 1.f;
+    std::vector<SDL_Vertex> v(count - count % 3);
+    for (size_t i = 0; i < v.size(); ++i) {
+        Vec2 p = toPixels(t.apply(vertices[i].pos));
+        v[i].position = SDL_FPoint{p.x, p.y};
+        v[i].color = sdlColor(vertices[i].color);
+        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x / tw, vertices[i].uv.y / th};
+    }
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, toSdl(blend));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
+    }
+    SDL_RenderGeometry(m_renderer, tex, v.data(), int(v.size()), nullptr, 0);
+}
+
+void SdlRenderer::pushScissor(const Rect& world)
+{
+    Vec2 a = toPixels(world.origin);
+    Vec2 b = toPixels(Vec2(world.origin.x + world.size.width, world.origin.y + world.size.height));
+    Rect r(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (!m_scissors.empty()) {
+        const Rect& o = m_scissors.back();
+        float x0 = std::max(r.origin.x, o.origin.x), y0 = std::max(r.origin.y, o.origin.y);
+        float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
+        r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    m_scissors.push_back(r);
+    applyTarget();
+}
+
+void SdlRenderer::popScissor()
+{
+    if (m_scissors.empty()) {
+        logError("SdlRenderer: popScissor without pushScissor");
+        return;
+    }
+    m_scissors.pop_back();
+    applyTarget();
+}
+
+void SdlRenderer::beginStencil()
+{
+    if (!m_renderer)
+        return;
+    Layer l;
+    l.stencil = true;
+    l.target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+    if (!l.target)
+        logError("SdlRenderer: cannot create a stencil layer: %s", SDL_GetError());
+    m_layers.push_back(l);
+    applyTarget();
+    clear(Color4B(0, 0, 0, 0));
+}
+
+void SdlRenderer::beginClippedContent()
+{
+    if (!m_renderer)
+        return;
+    if (m_layers.empty() || !m_layers.back().stencil) {
+        logError("SdlRenderer: beginClippedContent without beginStencil");
+        return;
+    }
+    Layer l;
+    l.target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+    m_layers.push_back(l);
+    applyTarget();
+    clear(Color4B(0, 0, 0, 0));
+}
+
+Image SdlRenderer::readLayer(SDL_Texture* target)
+{
+    Image img = Image::create(m_pixelW, m_pixelH);
+    if (!target || !img.valid())
+        return img;
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.surface()->pixels, img.pitch()) != 0)
+        logError("SdlRenderer: cannot read a layer back: %s", SDL_GetError());
+    return img;
+}
+
+void SdlRenderer::endClipping(float alphaThreshold, bool inverted)
+{
+    if (!m_renderer)
+        return;
+    if (m_layers.size() < 2 || m_layers.back().stencil || !m_layers[m_layers.size() - 2].stencil) {
+        logError("SdlRenderer: endClipping without beginStencil / beginClippedContent");
+        return;
+    }
+    Layer content = m_layers.back();
+    m_layers.pop_back();
+    Layer stencil = m_layers.back();
+    m_layers.pop_back();
+    Image c = readLayer(content.target);
+    Image s = readLayer(stencil.target);
+    // A threshold of 1 or more would let nothing through; treat it as "any drawn stencil pixel".
+    int limit = alphaThreshold >= 1 ? 0 : int(std::floor(std::max(0.f, alphaThreshold) * 255.f));
+    for (int y = 0; y < c.height(); ++y) {
+        uint32_t* cr = c.row(y);
+        const uint32_t* sr = s.row(y);
+        for (int x = 0; x < c.width(); ++x) {
+            bool inside = int(sr[x] >> 24) > limit;
+            if (inside == inverted)
+                cr[x] = 0;
+        }
+    }
+    unpremultiply(c);
+    SDL_DestroyTexture(content.target);
+    SDL_DestroyTexture(stencil.target);
+    applyTarget();
+    SDL_Texture* out = SDL_CreateTextureFromSurface(m_renderer, c.surface());
+    if (!out) {
+        logError("SdlRenderer: cannot upload a clipped layer: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    ++m_drawCalls;
+    SDL_RenderCopy(m_renderer, out, nullptr, nullptr);
+    SDL_DestroyTexture(out);
+}
+
+Image SdlRenderer::snapshot()
+{
+    flush();
+    return picture().clone();
+}
+
+void unpremultiply(Image& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uint32_t* r = image.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            uint32_t p = r[x];
+            uint32_t a = p >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            auto ch = [&](int shift) {
+                uint32_t v = ((p >> shift) & 0xFF) * 255u + a / 2;
+                v /= a;
+                return std::min<uint32_t>(v, 255u) << shift;
+            };
+            r[x] = (a << 24) | ch(16) | ch(8) | ch(0);
+        }
+    }
+}
+
+} // namespace zge
