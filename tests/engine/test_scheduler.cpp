@@ -1,0 +1,126 @@
+#include "EngineFixture.h"
+
+#include "zge/Node.h"
+
+#include <string>
+#include <vector>
+
+using namespace zge;
+
+namespace {
+class Updater : public Node {
+public:
+    std::vector<std::string>* log = nullptr;
+    void update(float) override { log->push_back("update " + getName()); }
+};
+} // namespace
+
+TEST_F(EngineTest, FrameOrderIsUpdatesThenTimersInSchedulingOrder)
+{
+    std::vector<std::string> log;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    auto* u = createNode<Updater>();
+    u->log = &log;
+    u->setName("u");
+    scene->addChild(a);
+    scene->addChild(b);
+    scene->addChild(u);
+    a->schedule([&](float) { log.push_back("a.act"); }, "act");
+    b->schedule([&](float) { log.push_back("b.x"); }, "x");
+    a->schedule([&](float) { log.push_back("a.update"); }, "update");
+    u->scheduleUpdate();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"update u", "a.act", "b.x", "a.update"}));
+}
+
+TEST_F(EngineTest, IntervalDelayRepeatAndOneShot)
+{
+    Node* n = Node::create();
+    scene->addChild(n);
+    std::vector<int> fired; // frame numbers
+    int frame = 0;
+    n->schedule([&](float) { fired.push_back(frame); }, "every", 0.1f, 2, 0.f); // 3 firings
+    std::vector<int> once;
+    n->scheduleOnce([&](float) { once.push_back(frame); }, "once", 0.5f);
+    for (frame = 1; frame <= 60; ++frame)
+        frames(1);
+    EXPECT_EQ(fired, (std::vector<int>{6, 12, 18}));
+    EXPECT_EQ(once, (std::vector<int>{30}));
+    EXPECT_FALSE(n->isScheduled("every"));
+    EXPECT_FALSE(n->isScheduled("once"));
+}
+
+TEST_F(EngineTest, ReschedulingKeepsTheCountdown)
+{
+    Node* n = Node::create();
+    scene->addChild(n);
+    int frame = 0, firedAt = -1;
+    auto arm = [&] { n->scheduleOnce([&](float) { firedAt = frame; }, "gameOver", 0.8f); };
+    arm();
+    for (frame = 1; frame <= 60; ++frame) {
+        arm(); // re-armed every frame, as the task check does
+        frames(1);
+    }
+    EXPECT_EQ(firedAt, 48); // 0.8 s after the first scheduling, not never
+}
+
+TEST_F(EngineTest, TimersScheduledDuringAFrameStartOnTheNextAndCanUnscheduleThemselves)
+{
+    Node* n = Node::create();
+    scene->addChild(n);
+    std::vector<std::string> log;
+    n->schedule(
+        [&](float) {
+            log.push_back("first");
+            if (!n->isScheduled("late"))
+                n->schedule([&](float) { log.push_back("late"); }, "late");
+            n->unschedule("first");
+        },
+        "first");
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "late", "late"}));
+}
+
+TEST_F(EngineTest, PausedTargetKeepsOthersRunning)
+{
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    int ta = 0, tb = 0;
+    a->schedule([&](float) { ++ta; }, "t");
+    b->schedule([&](float) { ++tb; }, "t");
+    a->pause();
+    frames(3);
+    EXPECT_EQ(ta, 0);
+    EXPECT_EQ(tb, 3);
+    a->resume();
+    frames(1);
+    EXPECT_EQ(ta, 1);
+}
+
+TEST_F(EngineTest, ACallbackMayRemoveAndReleaseItsOwnNodeAndAnother)
+{
+    Node* self = Node::create();
+    Node* other = Node::create();
+    scene->addChild(self);
+    scene->addChild(other);
+    int otherTicks = 0;
+    bool selfStillUsable = false;
+    self->schedule(
+        [&](float) {
+            other->removeFromParent();
+            self->removeFromParent();
+            // The node stays alive until the frame ends.
+            selfStillUsable = self->getReferenceCount() >= 1 && self->getParent() == nullptr;
+        },
+        "die");
+    other->schedule([&](float) { ++otherTicks; }, "tick");
+    frames(3);
+    EXPECT_TRUE(selfStillUsable);
+    EXPECT_EQ(otherTicks, 0);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
