@@ -1,4 +1,6 @@
 // Entry point of the desktop and headless game. The harness and window backends hang off here.
+#include "SaveInspector.h"
+
 #include "zge/FileUtils.h"
 #include "zge/Log.h"
 
@@ -7,6 +9,10 @@
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show-save") == 0)
+            return showSaveCommand(argc, argv);
+    }
     std::string resources = ZOMBIE_DEFAULT_RESOURCES;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
