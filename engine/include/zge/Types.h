@@ -26,6 +26,8 @@ struct Vec2 {
     float distance(const Vec2& o) const { return (*this - o).length(); }
 };
 
+using Point = Vec2;
+
 /// A width and a height in points.
 struct Size {
     float width = 0.f;
@@ -90,6 +92,8 @@ struct AffineTransform {
 
     /// this * other: applies `other` first, then this. Parent * child gives the child's world transform.
     AffineTransform operator*(const AffineTransform& other) const;
+    /// Same as `*this * inner`.
+    AffineTransform concat(const AffineTransform& inner) const { return *this * inner; }
     Vec2 apply(const Vec2& p) const;
     /// Axis-aligned bounds of the transformed rectangle.
     Rect apply(const Rect& r) const;
