@@ -3,6 +3,7 @@
 #include "PhysicalForce.h"
 #include "SaveFile.h"
 
+#include "zge/DumpWriter.h"
 #include "zge/FileUtils.h"
 
 #include <rapidjson/prettywriter.h>
@@ -75,6 +76,23 @@ public:
 
 private:
     rapidjson::PrettyWriter<rapidjson::StringBuffer>& m_w;
+};
+
+class DumpWriterSink : public SaveJsonSink {
+public:
+    explicit DumpWriterSink(zge::DumpWriter& w) : m_w(w) {}
+    void beginObject() override { m_w.beginObject(); }
+    void endObject() override { m_w.endObject(); }
+    void beginArray() override { m_w.beginArray(); }
+    void endArray() override { m_w.endArray(); }
+    void key(const char* name) override { m_w.key(name); }
+    void value(int64_t v) override { m_w.value(v); }
+    void value(double v) override { m_w.value(v); }
+    void value(bool v) override { m_w.value(v); }
+    void value(const std::string& v) override { m_w.value(v); }
+
+private:
+    zge::DumpWriter& m_w;
 };
 
 struct FileReport {
@@ -256,6 +274,12 @@ void writeSaveState(SaveJsonSink& out)
     out.beginObject();
     writeDayLoginGiftMembers(out, dayLoginGiftKeep);
     out.endObject();
+}
+
+void writeSaveState(zge::DumpWriter& out)
+{
+    DumpWriterSink sink(out);
+    writeSaveState(sink);
 }
 
 std::string describeSaveFolder(const std::string& dir, int* problems)

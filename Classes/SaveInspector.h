@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace zge {
+class DumpWriter;
+}
+
 /// Where the JSON goes: the harness's writer or a standalone document.
 class SaveJsonSink {
 public:
@@ -39,6 +43,8 @@ void writeArchieveMarks(SaveJsonSink& out, const uint8_t* marks);      // an arr
 /// (`physicalForce`, `physicalForceStartTime`, `physicalForceNowCountTime`, `physicalForceRemainingMs`,
 /// `physicalForceText`), `beginnerGuide` and `dayLoginGiftKeep`.
 void writeSaveState(SaveJsonSink& out);
+/// The same into the harness's writer.
+void writeSaveState(zge::DumpWriter& out);
 
 /// The six files of `dir` decoded as one JSON document. `problems` gets the number of files that are
 /// missing, short, too long, unreadable or hold values out of range.

@@ -3,6 +3,8 @@
 
 #include "SaveInspector.h"
 
+#include "zge/DumpWriter.h"
+
 #include <rapidjson/document.h>
 
 #include <limits>
@@ -72,4 +74,35 @@ TEST_F(SaveTest, InspectorOfAnEmptyOrMissingFolder)
     EXPECT_EQ(problems, 6);
     for (const auto& f : doc["files"].GetObject())
         EXPECT_STREQ(f.value["status"].GetString(), "missing");
+}
+
+TEST_F(SaveTest, HarnessStateCarriesTheRecordsUnderTheirFieldNames)
+{
+    applyFirstStartDefaults();
+    initPhysicalForceOnFirstEntry();
+    physicalForce = 1;
+    physicalForceNowCountTime = physicalForceStartTime + 5 * 60000;
+    gameHistoryData.gateData[0].passed = 1;
+    gameHistoryData.gateData[0].bestStars = 3;
+    beginnerGuideData.isHavePlayedSplash = 1;
+    zge::DumpWriter w;
+    w.beginObject();
+    writeSaveState(w);
+    w.endObject();
+    rapidjson::Document doc = parse(w.str());
+    EXPECT_EQ(doc["goldMoney"].GetInt(), 1000);
+    EXPECT_EQ(doc["blueDiamond"].GetInt(), 0);
+    EXPECT_EQ(doc["currentHero"].GetInt(), 0);
+    EXPECT_EQ(doc["currentWeapon"].GetInt(), 0);
+    ASSERT_EQ(doc["heroes"].Size(), 6u);
+    EXPECT_EQ(doc["heroes"][0]["unlocked"].GetInt(), 1);
+    EXPECT_EQ(doc["heroes"][5]["heroLevel"].GetInt(), 1);
+    ASSERT_EQ(doc["levels"].Size(), 30u);
+    EXPECT_EQ(doc["levels"][0]["bestStars"].GetInt(), 3);
+    EXPECT_EQ(doc["physicalForce"].GetInt(), 1);
+    EXPECT_EQ(doc["physicalForceStartTime"].GetInt(), physicalForceStartTime);
+    EXPECT_EQ(doc["physicalForceRemainingMs"].GetInt(), 15 * 60000);
+    EXPECT_STREQ(doc["physicalForceText"].GetString(), "15:00");
+    EXPECT_EQ(doc["beginnerGuide"]["isHavePlayedSplash"].GetInt(), 1);
+    EXPECT_EQ(doc["dayLoginGiftKeep"]["claimed"].Size(), 7u);
 }
