@@ -231,6 +231,29 @@ bool ContentCheckContext::read(const std::string& file, const std::string& table
     return false;
 }
 
+namespace {
+
+void checkScripts(ContentCheckContext& ctx)
+{
+    for (const auto& f : LuaDataMgr::getInstance()->failures()) {
+        bool missing = !zge::FileUtils::instance().isFileExist(f.path);
+        ctx.problem(f.path, "", "", missing ? "script is missing" : "script fails to load: " + f.error);
+    }
+    if (!ReadString::getInstance()->isLoaded())
+        ctx.problem("DataJson/userData.json", "", "", "text table is missing or does not parse");
+}
+
+void checkCatalogue(ContentCheckContext& ctx)
+{
+    if (!ctx.catalogue())
+        ctx.problem(ctx.catalogueError(), "", "", "animation catalogue unusable, animation lengths not checked");
+}
+
+ContentCheckRegistrar scriptsCheck("scripts", 0, checkScripts);
+ContentCheckRegistrar catalogueCheck("catalogue", 1, checkCatalogue);
+
+} // namespace
+
 int runContentCheck(const ContentCheckOptions& options, std::ostream& out)
 {
     namespace fs = std::filesystem;
@@ -251,14 +274,7 @@ int runContentCheck(const ContentCheckOptions& options, std::ostream& out)
     bool haveCatalogue = catalogue.load(cataloguePath, &catalogueError);
 
     ContentCheckContext ctx(options.resourceRoot, haveCatalogue ? &catalogue : nullptr);
-    if (!haveCatalogue)
-        ctx.problem(cataloguePath, "", "", "animation catalogue unusable: " + catalogueError);
-    for (const auto& f : mgr->failures()) {
-        bool missing = !zge::FileUtils::instance().isFileExist(f.path);
-        ctx.problem(f.path, "", "", missing ? "script is missing" : "script fails to load: " + f.error);
-    }
-    if (!ReadString::getInstance()->isLoaded())
-        ctx.problem("DataJson/userData.json", "", "", "text table is missing or does not parse");
+    ctx.setCatalogueError(haveCatalogue ? std::string() : cataloguePath + ": " + catalogueError);
 
     int ran = 0;
     for (const auto& check : contentChecks()) {

@@ -41,6 +41,8 @@ public:
     const std::string& resourceRoot() const { return m_resourceRoot; }
     /// Null when no catalogue could be read (that is reported once, as a problem).
     const AnimationCatalogue* catalogue() const { return m_catalogue; }
+    void setCatalogueError(const std::string& error) { m_catalogueError = error; }
+    const std::string& catalogueError() const { return m_catalogueError; }
 
     void problem(const std::string& file, const std::string& table, const std::string& key, const std::string& what);
     const std::vector<ContentProblem>& problems() const { return m_problems; }
@@ -75,6 +77,7 @@ public:
 private:
     std::string m_resourceRoot;
     const AnimationCatalogue* m_catalogue;
+    std::string m_catalogueError;
     std::vector<ContentProblem> m_problems;
     std::set<std::string> m_textKeys;
     int m_tablesRead = 0;

@@ -87,6 +87,7 @@ void checkHeroCards(ContentCheckContext& ctx)
     const char* file = "lua/roleActivate.lua";
     for (int h = 0; h < HERO_COUNT; ++h) {
         const std::string name = "roleOpenMatch_" + std::to_string(h);
+        bool readable = ctx.hasTable(PlayerAttrTable[h]) && ctx.hasTable("skill_" + std::to_string(h * 100));
         if (auto t = ctx.table(file, name)) {
             bool ok = ctx.fields(file, name, *t,
                                  {{"roleCurrentId", FK::Number}, {"roleGateOpen", FK::Number},
@@ -121,11 +122,15 @@ void checkHeroCards(ContentCheckContext& ctx)
                         ctx.problem(file, name, "roleCurrencyOpenType", num(type) + ": must be 0 gold or 1 diamonds");
                 }
             }
+            readable = readable && ok;
+        } else {
+            readable = false;
         }
         for (const std::string& key : {"role_name" + std::to_string(h), "role_skill" + std::to_string(h),
                                        "skill_name" + std::to_string(h * 100)})
             ctx.textKey("code", "hero card " + std::to_string(h), key, 63);
-        ctx.read(file, "hero card " + std::to_string(h), [&] { initShopRoleNormalData(h, 0); });
+        if (readable)
+            ctx.read(file, "hero card " + std::to_string(h), [&] { initShopRoleNormalData(h, 0); });
     }
 }
 
