@@ -239,8 +239,8 @@ float AnimationState::animationTime() const
     if (d <= 0)
         return 0;
     if (m_loop)
-        return std::fmod(m_trackTime, d);
-    return std::min(m_trackTime, d);
+        return static_cast<float>(std::fmod(m_trackTime, static_cast<double>(d)));
+    return static_cast<float>(std::min(m_trackTime, static_cast<double>(d)));
 }
 
 void AnimationState::apply(Skeleton& skeleton) const

@@ -198,14 +198,15 @@ public:
     /// False (and the track left as it was) when the skeleton has no such animation.
     bool setAnimation(const std::string& name, bool loop);
     void clear() { m_current = nullptr; m_trackTime = 0; }
-    void update(float dt) { if (m_current) m_trackTime += dt * m_timeScale; }
+    void update(float dt) { if (m_current) m_trackTime += static_cast<double>(dt) * m_timeScale; }
     void setTimeScale(float s) { m_timeScale = s; }
     float timeScale() const { return m_timeScale; }
     void apply(Skeleton& skeleton) const;
 
     const SkeletonAnimationData* current() const { return m_current; }
     bool loop() const { return m_loop; }
-    float trackTime() const { return m_trackTime; }
+    /// Seconds since the animation was set, scaled; kept in double so frame counts stay exact.
+    double trackTime() const { return m_trackTime; }
     /// The time within the animation that is shown.
     float animationTime() const;
 
@@ -213,7 +214,7 @@ private:
     const SkeletonData* m_data;
     const SkeletonAnimationData* m_current = nullptr;
     bool m_loop = false;
-    float m_trackTime = 0;
+    double m_trackTime = 0;
     float m_timeScale = 1;
 };
 

@@ -1,0 +1,53 @@
+#ifndef ZGE_SKELETONANIMATION_H
+#define ZGE_SKELETONANIMATION_H
+
+#include "zge/Node.h"
+#include "zge/Skeleton.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zge {
+
+/// A node that shows one posed skeleton and plays its animations on track 0. Its per-frame update
+/// advances the animation, so pausing the node freezes it. Skeleton space has its origin at the
+/// node's origin, y up.
+class SkeletonAnimation : public Node {
+public:
+    /// Reads both files (atlas first); null, after a log line, when either cannot be read.
+    static SkeletonAnimation* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                             float scale = 1.f);
+    /// Over skeleton data that stays owned by the caller (the shared cache).
+    static SkeletonAnimation* createWithData(const SkeletonData* data);
+
+    /// Only track 0 exists. False when the animation is unknown (the track keeps what it had).
+    bool setAnimation(int trackIndex, const std::string& name, bool loop);
+    void clearTrack() { m_state.clear(); refreshPose(); }
+    void setTimeScale(float scale) { m_state.setTimeScale(scale); }
+    float getTimeScale() const { return m_state.timeScale(); }
+
+    const AnimationState& state() const { return m_state; }
+    const Skeleton& skeleton() const { return m_skeleton; }
+    const SkeletonData* skeletonData() const { return m_data; }
+    /// The regions as drawn right now, in node space.
+    std::vector<SkeletonQuad> quads() const;
+
+    void update(float dt) override;
+    void draw(Renderer* renderer, const AffineTransform& world) override;
+    const char* kindName() const override { return "SkeletonAnimation"; }
+    void dumpFields(DumpWriter& writer) const override;
+
+private:
+    explicit SkeletonAnimation(const SkeletonData* data, std::unique_ptr<SkeletonData> owned);
+    void refreshPose();
+
+    std::unique_ptr<SkeletonData> m_owned;
+    const SkeletonData* m_data;
+    Skeleton m_skeleton;
+    AnimationState m_state;
+};
+
+} // namespace zge
+
+#endif
