@@ -26,8 +26,11 @@ void MusicInterface::play_general_music(const char* path)
         playBackgroundMusic(path, true);
     }
     // Screens that share a track leave it running.
-    std::memset(lastMusicFile, 0, sizeof lastMusicFile);
-    std::strncpy(lastMusicFile, path, sizeof lastMusicFile - 1);
+    // Callers pass lastMusicFile itself to restart the track; do not clear what we copy from.
+    if (path != lastMusicFile) {
+        std::memset(lastMusicFile, 0, sizeof lastMusicFile);
+        std::strncpy(lastMusicFile, path, sizeof lastMusicFile - 1);
+    }
 }
 
 void MusicInterface::MusicInterface_stop_background_music(bool releaseData) { stopBackgroundMusic(releaseData); }
