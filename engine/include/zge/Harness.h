@@ -1,0 +1,77 @@
+#ifndef ZGE_HARNESS_H
+#define ZGE_HARNESS_H
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zge {
+
+class Application;
+class DumpWriter;
+class Node;
+
+/// Command-line options of the `zombie` executable.
+struct HarnessOptions {
+    bool headless = false;
+    std::string resources;   ///< empty: keep the default resource root
+    std::string dataDir;     ///< empty: the per-user data folder
+    int width = 960, height = 640;
+    bool clockSet = false;
+    int64_t clockMs = 0;
+    std::string script = "-"; ///< headless script file, "-" for standard input
+};
+
+/// The program runner and the headless harness. `main` starts the application on the chosen
+/// backend; headless it reads a script of one command a line and drives the real game loop with the
+/// virtual clock. Other parts of the game extend it without editing it:
+///  - `setApplicationFactory` provides the game's application (until then an empty scene runs);
+///  - `addStateProvider` adds fields to the `state` document;
+///  - `addCommand` adds script commands (`screenshot`, `video-finish`...).
+class Harness {
+public:
+    /// Writes fields into the open top-level `state` object, e.g. `w.field("gold", 120)`.
+    using StateProvider = std::function<void(DumpWriter&)>;
+    /// Handles one script line's arguments (the command name removed). Output documents go to
+    /// `out`; return false with `error` set for a bad line.
+    using CommandHandler = std::function<bool(const std::vector<std::string>& args, std::ostream& out, std::string& error)>;
+    using ApplicationFactory = std::function<std::unique_ptr<Application>()>;
+
+    static void setApplicationFactory(ApplicationFactory factory);
+    /// Same name again replaces the provider; providers run in the order first added.
+    static void addStateProvider(const std::string& name, StateProvider provider);
+    static void removeStateProvider(const std::string& name);
+    /// Built-in commands cannot be replaced.
+    static bool addCommand(const std::string& name, CommandHandler handler);
+
+    /// The whole program. Returns the exit status (0 fine, 1 start-up failure, 2 bad arguments or
+    /// a bad script line).
+    static int main(int argc, char** argv);
+    static bool parseArguments(const std::vector<std::string>& args, HarnessOptions& options, std::string& error);
+
+    /// Runs a script against the current director (tests use it with their own scenes). Switches to
+    /// the virtual clock if it is not on. Stops at `quit`, at the end of input or when the director
+    /// ends; a bad line prints "<name>:<line>: <message>" to `err` and returns 2.
+    static int runScript(std::istream& in, std::ostream& out, std::ostream& err, const std::string& name = "script");
+    /// Runs one already-split command; false with `error` on a bad command.
+    static bool runCommand(const std::vector<std::string>& words, std::ostream& out, std::string& error);
+    /// Splits a line into words; `#` at a word start begins a comment, except a `tap-node #N` key.
+    static std::vector<std::string> splitLine(const std::string& line);
+
+    /// The running scene's tree, one JSON object per node (see README "Headless harness").
+    static std::string dumpJson();
+    static void writeNode(DumpWriter& w, const Node* node);
+    static std::string stateJson();
+    /// First visible node, in tree order, whose lookup key (name, widget name, frame name) is `key`,
+    /// or whose tag is N for "#N".
+    static Node* findNodeByKey(const std::string& key);
+    /// Milliseconds per harness frame.
+    static constexpr double kFrameMs = 1000.0 / 60.0;
+};
+
+} // namespace zge
+
+#endif
