@@ -2,7 +2,7 @@
 #define ZGE_FONT_H
 
 #include "zge/Image.h"
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 #define ZGE_PARTICLEEMITTER_H
 
 #include "zge/PropertyList.h"
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <cstdint>
 #include <optional>

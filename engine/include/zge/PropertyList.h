@@ -1,7 +1,7 @@
 #ifndef ZGE_PROPERTYLIST_H
 #define ZGE_PROPERTYLIST_H
 
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "zge/Image.h"
 #include "zge/ParticleEmitter.h"
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 #define ZGE_SPRITEFRAME_H
 
 #include "zge/Texture.h"
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 #define ZGE_TEXTURE_H
 
 #include "zge/Image.h"
-#include "zge/detail/CoreTypesShim.h"
+#include "zge/Types.h"
 
 #include <cstdint>
 #include <map>

@@ -44,13 +44,17 @@ void Renderer::drawFrame(const SpriteFrame& frame, const AffineTransform& t, con
     drawTexture(*frame.texture, frame.rect, frame.rotated, box, t, color, blend, flipX, flipY);
 }
 
+void installNodeDrawing(); // NodeDrawing.cpp
+
 SdlRenderer::SdlRenderer(int pixelW, int pixelH, const Size& view)
 {
+    installNodeDrawing();
     resize(pixelW, pixelH, view);
 }
 
 SdlRenderer::SdlRenderer(Image& target) : m_target(&target)
 {
+    installNodeDrawing();
     m_pixelW = target.width();
     m_pixelH = target.height();
     m_view = Size(float(m_pixelW), float(m_pixelH));

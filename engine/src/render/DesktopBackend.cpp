@@ -1,0 +1,211 @@
+#include "zge/DesktopBackend.h"
+
+#include "zge/Application.h"
+#include "zge/Backend.h"
+#include "zge/Director.h"
+#include "zge/Log.h"
+#include "zge/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zge {
+
+namespace {
+
+class DesktopBackend : public Backend {
+public:
+    ~DesktopBackend() override { shutdown(); }
+    const char* name() const override { return "desktop"; }
+    bool isHeadless() const override { return false; }
+
+    bool init(int frameWidth, int frameHeight) override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            logError("desktop: no display (%s)", SDL_GetError());
+            return false;
+        }
+        m_window = SDL_CreateWindow("Zombie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth, frameHeight,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!m_window) {
+            logError("desktop: cannot open a window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(m_window, 480, 320);
+        m_present = SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_present)
+            m_present = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_present) {
+            logError("desktop: cannot draw into the window: %s", SDL_GetError());
+            return false;
+        }
+        syncSize(true);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(m_present, &info) == 0)
+            log(LogLevel::Info, "desktop: window %dx%d, shown through \"%s\"", m_pixelW, m_pixelH, info.name);
+        return true;
+    }
+
+    void shutdown() override
+    {
+        if (Director::getInstance()->getRenderer() == m_soft.get())
+            Director::getInstance()->setRenderer(nullptr);
+        m_soft.reset();
+        if (m_frame)
+            SDL_DestroyTexture(m_frame);
+        if (m_present)
+            SDL_DestroyRenderer(m_present);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        m_frame = nullptr;
+        m_present = nullptr;
+        m_window = nullptr;
+    }
+
+    Renderer* renderer() override { return m_soft.get(); }
+
+    void beginFrame() override
+    {
+        syncSize(false);
+        if (m_soft)
+            m_soft->clear(Color4B(0, 0, 0, 255));
+    }
+
+    void endFrame() override
+    {
+        if (!m_soft || !m_present)
+            return;
+        m_soft->flush();
+        const Image& pic = m_soft->picture();
+        SDL_UpdateTexture(m_frame, nullptr, pic.surface()->pixels, pic.pitch());
+        SDL_RenderClear(m_present);
+        SDL_RenderCopy(m_present, m_frame, nullptr, nullptr);
+        SDL_RenderPresent(m_present);
+    }
+
+    bool pollEvents() override
+    {
+        Director* d = Director::getInstance();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    return false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    setBackground(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    setBackground(false);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    syncSize(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
+                    m_mouseDown = true;
+                    d->getTouchDispatcher()->touchesBegan({{0, toView(e.button.x, e.button.y)}});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (m_mouseDown)
+                    d->getTouchDispatcher()->touchesMoved({{0, toView(e.motion.x, e.motion.y)}});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                    m_mouseDown = false;
+                    d->getTouchDispatcher()->touchesEnded({{0, toView(e.button.x, e.button.y)}});
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat)
+                    break;
+                bool down = e.type == SDL_KEYDOWN;
+                const char* keyName = SDL_GetKeyName(e.key.keysym.sym);
+                if (keyName && *keyName)
+                    d->getKeyboardDispatcher()->dispatch(keyName, down);
+                if (down && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    d->getKeypadDispatcher()->dispatchBack();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
+    void showMessageBox(const std::string& title, const std::string& text) override
+    {
+        // A modal SDL box would stall the frame loop; the title bar carries the notice instead.
+        log(LogLevel::Info, "message box: %s: %s", title.c_str(), text.c_str());
+        if (m_window)
+            SDL_SetWindowTitle(m_window, ("Zombie - " + title + ": " + text).c_str());
+    }
+
+private:
+    Vec2 toView(int x, int y) const
+    {
+        // Window pixels to window points, still with the origin at the top left as the dispatcher wants.
+        const Size& win = Director::getInstance()->getWinSize();
+        int w = 1, h = 1;
+        SDL_GetWindowSize(m_window, &w, &h);
+        return Vec2(float(x) * win.width / float(std::max(1, w)), float(y) * win.height / float(std::max(1, h)));
+    }
+
+    void syncSize(bool force)
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_present, &w, &h);
+        if (w <= 0 || h <= 0)
+            return;
+        if (!force && w == m_pixelW && h == m_pixelH)
+            return;
+        m_pixelW = w;
+        m_pixelH = h;
+        Director* d = Director::getInstance();
+        // The design policy turns the new frame size into the window size in points.
+        d->setFrameSize(float(w), float(h));
+        if (!m_soft)
+            m_soft = std::make_unique<SdlRenderer>(w, h, d->getWinSize());
+        else
+            m_soft->resize(w, h, d->getWinSize());
+        if (m_frame)
+            SDL_DestroyTexture(m_frame);
+        m_frame = SDL_CreateTexture(m_present, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+
+    void setBackground(bool background)
+    {
+        if (background == m_background)
+            return;
+        m_background = background;
+        Application* app = Application::getInstance();
+        if (!app)
+            return;
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_present = nullptr;
+    SDL_Texture* m_frame = nullptr;
+    std::unique_ptr<SdlRenderer> m_soft;
+    int m_pixelW = 0, m_pixelH = 0;
+    bool m_mouseDown = false;
+    bool m_background = false;
+};
+
+} // namespace
+
+void registerDesktopBackend()
+{
+    Backend::registerDesktop([] { return std::unique_ptr<Backend>(new DesktopBackend()); });
+}
+
+} // namespace zge
