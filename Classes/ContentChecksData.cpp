@@ -775,6 +775,7 @@ void checkLevelRecord(ContentCheckContext& ctx, int gate, LevelEnemies& enemies,
     auto n = [&](const char* k) { return static_cast<int>(ctx.number(*t, k)); };
     int task = n("taskType"), type = n("sceneType"), p0 = n("taskParameter0"), p1 = n("taskParameter1");
     int p2 = n("taskParameter2"), p3 = n("taskParameter3");
+    const int npc = n("npcID");  // read now: the handle is released before the task checks
     if (n("sceneId") < 0 || n("sceneId") > 3)
         ctx.problem(kGateFile, name, "sceneId", num(n("sceneId")) + " is not a scenery set 0-3");
     if (type != 0 && type != 1)
@@ -832,18 +833,18 @@ void checkLevelRecord(ContentCheckContext& ctx, int gate, LevelEnemies& enemies,
     case 5: break;
     case 6:
         need(p0 > 0, "taskParameter0", "the protection time (ms) must be above 0");
-        need(n("npcID") == 0 || n("npcID") == 1, "npcID", "must be 0 girl or 1 soldier");
+        need(npc == 0 || npc == 1, "npcID", "must be 0 girl or 1 soldier");
         break;
     case 7:
         need(endless, "sceneType", "an escort level needs the endless map (1)");
         need(p0 != 0, "taskParameter0", "the escort distance must not be 0 (its sign is the direction)");
-        need(n("npcID") == 0 || n("npcID") == 1, "npcID", "must be 0 girl or 1 soldier");
+        need(npc == 0 || npc == 1, "npcID", "must be 0 girl or 1 soldier");
         break;
     case 8: need(enemies.kinds.count(10) != 0, "taskType", "a boss level needs a kind-10 enemy in its waves"); break;
     case 9:
         need(p0 >= 1 && p0 <= 5, "taskParameter0", num(p0) + ": a dynamite level has 1-5 targets");
         need(p1 == p0, "taskParameter1", "the targets still standing must equal taskParameter0 at the start");
-        need(n("npcID") == 1, "npcID", "a dynamite level needs the soldier (1)");
+        need(npc == 1, "npcID", "a dynamite level needs the soldier (1)");
         need(items.count(21) != 0, "taskType", "no drop table of the level's enemies gives bombs (item 21)");
         break;
     case 10:

@@ -19,7 +19,7 @@ def _acts(pairs, marks=None):
 
 
 def _skel(file, atlas, group, actions, size=None):
-    s = {"file": file, "atlas": atlas, "group": group}
+    s = {"name": file.split("/")[-1], "file": file, "atlas": atlas, "group": group}
     if size:
         s["size"] = list(size)
     s["actions"] = actions
@@ -187,8 +187,8 @@ ARMATURES = [
 
 def catalogue():
     skeletons = hero_skeletons() + zombie_skeletons() + effect_skeletons() + screen_skeletons()
-    files = [s["file"] for s in skeletons]
-    assert len(files) == len(set(files)), "a skeleton is listed twice"
+    names = [s["name"] for s in skeletons]
+    assert len(names) == len(set(names)), "a skeleton name is listed twice"
     return {
         "format": 1,
         "fps": 30,
