@@ -2,8 +2,10 @@
 
 #include "PlatformStandIn.h"
 
+#include "zge/Director.h"
 #include "zge/JniHelper.h"
 #include "zge/Log.h"
+#include "zge/Scheduler.h"
 
 #include <jni.h>
 
@@ -11,6 +13,35 @@ const char* const kNativeToolsJavaClass = "com/velmora/pay/NativeTools";
 
 namespace {
 bool haveJava() { return zge::JniHelper::getJavaVM() != nullptr; }
+
+// The scheduler wants a Ref for a target; this one lives as long as the process.
+class FramePump : public zge::Ref {
+public:
+    FramePump() = default;
+};
+const char* const kPumpKey = "NativeTools_tick";
+} // namespace
+
+void NativeTools::ensureFramePump()
+{
+    static FramePump* pump = new FramePump();
+    zge::Scheduler* scheduler = zge::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(pump, kPumpKey))
+        scheduler->schedule([](float) { NativeTools::getInstance()->tick(); }, pump, kPumpKey, 0.f,
+                            zge::kRepeatForever, 0.f, false);
+}
+
+void NativeTools::tick()
+{
+    pumpCallbacks();
+    if (!haveJava())
+        PlatformStandIn::instance().update();
+    if (m_node) {
+        if (m_node->isRunning())
+            m_nodeSeenRunning = true;
+        else if (m_nodeSeenRunning)
+            removeListen();
+    }
 }
 
 NativeTools* NativeTools::getInstance()
@@ -35,6 +66,7 @@ const char* NativeTools::advertisementId(int adType)
 void NativeTools::showAD(int adType)
 {
     const char* id = advertisementId(adType);
+    ensureFramePump();
     if (haveJava())
         zge::JniHelper::callStaticVoidMethod(kNativeToolsJavaClass, "showAD", "(Ljava/lang/String;)V", id);
     else
@@ -91,14 +123,28 @@ void NativeTools::log(const char* text)
 
 void NativeTools::setListener(const void* target, std::function<void(std::string)> handler)
 {
+    m_node.reset();
+    m_nodeSeenRunning = false;
     m_target = target;
     m_handler = target ? std::move(handler) : nullptr;
+}
+
+void NativeTools::setNodeListener(zge::Node* node, const void* target, std::function<void(std::string)> handler)
+{
+    setListener(target, std::move(handler));
+    if (!target)
+        return;
+    m_node.reset(node);
+    m_nodeSeenRunning = node->isRunning();
+    ensureFramePump();
 }
 
 void NativeTools::removeListen()
 {
     m_target = nullptr;
     m_handler = nullptr;
+    m_nodeSeenRunning = false;
+    m_node.reset(); // may free the node: nothing of it is used after this
 }
 
 void NativeTools::removeListenFor(const void* target)
@@ -133,8 +179,14 @@ void NativeTools::deliver()
 {
     if (!m_target || !m_handler)
         return;
-    // A copy, because the handler may well unregister itself.
+    if (m_node && !m_node->isRunning() && m_nodeSeenRunning) {
+        removeListen(); // it left the stage before the pump noticed
+        return;
+    }
+    // Copies, because the handler may well unregister itself, and must not free its own object
+    // while it runs.
     auto handler = m_handler;
+    zge::RefPtr<zge::Node> keepAlive = m_node;
     handler("ADSuccess");
 }
 

@@ -1,10 +1,13 @@
 #ifndef NATIVETOOLS_H
 #define NATIVETOOLS_H
 
+#include "zge/Node.h"
+
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 /// The Java class every platform call goes to.
 extern const char* const kNativeToolsJavaClass;
@@ -27,10 +30,16 @@ public:
     static const char* advertisementId(int adType);
 
     /// Makes `target` the one object told about a watched video (the previous one is forgotten).
+    /// A scene-graph target is held while it is registered and forgotten once it leaves the stage,
+    /// so a video that finishes late never reaches a screen that has gone.
     template <class T>
     void addBuyListen(T* target, void (T::*handler)(std::string), int /*unused*/ = 0)
     {
-        setListener(target, [target, handler](std::string result) { (target->*handler)(std::move(result)); });
+        auto call = [target, handler](std::string result) { (target->*handler)(std::move(result)); };
+        if constexpr (std::is_base_of_v<zge::Node, T>)
+            setNodeListener(static_cast<zge::Node*>(target), target, std::move(call));
+        else
+            setListener(target, std::move(call));
     }
     void removeListen();
     /// Clears the listener only when `target` is the registered one. Registered objects call this when
@@ -43,15 +52,23 @@ public:
     void reviveADCallBack();
     /// Delivers queued callbacks on the game thread; called once per frame.
     void pumpCallbacks();
+    /// The per-frame work: queued callbacks, the stand-in's video countdown, the listener's stage
+    /// check. Runs from the director's scheduler once anything needs it.
+    void tick();
+    /// Makes sure tick() runs every frame.
+    static void ensureFramePump();
     /// The thread the game runs on (by default the one that first asked for the instance).
     void setGameThread(std::thread::id id) { m_gameThread = id; }
 
 private:
     NativeTools();
     void setListener(const void* target, std::function<void(std::string)> handler);
+    void setNodeListener(zge::Node* node, const void* target, std::function<void(std::string)> handler);
     void deliver();
 
     const void* m_target = nullptr;
+    zge::RefPtr<zge::Node> m_node; ///< the target when it is a node: kept alive while registered
+    bool m_nodeSeenRunning = false;
     std::function<void(std::string)> m_handler;
     std::thread::id m_gameThread;
     std::mutex m_queueMutex;

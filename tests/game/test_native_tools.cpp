@@ -2,6 +2,10 @@
 #include "PlatformStandIn.h"
 #include "UmengInterface.h"
 
+#include "../engine/EngineFixture.h"
+
+#include "zge/Layer.h"
+
 #include "zge/Clock.h"
 #include "zge/JniHelper.h"
 #include "zge/Log.h"
@@ -153,4 +157,87 @@ TEST_F(StandInTest, CallbackFromAnotherThreadWaitsForTheGameThread)
     EXPECT_EQ(r.got.size(), 2u);
     tools->pumpCallbacks();
     EXPECT_EQ(r.got.size(), 2u);
+}
+
+namespace {
+
+// A screen that asks for a video and never unregisters itself.
+class VideoScreen : public zge::Layer {
+public:
+    static VideoScreen* create() { return zge::createNode<VideoScreen>(); }
+    void onVideo(std::string text) { got.push_back(std::move(text)); }
+    ~VideoScreen() override { ++destroyed; }
+    std::vector<std::string> got;
+    static int destroyed;
+};
+int VideoScreen::destroyed = 0;
+
+class StageListenerTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        zge::Clock::useVirtual(1'700'000'000'000);
+        PlatformStandIn::instance().reset();
+        NativeTools::getInstance()->removeListen();
+    }
+    void TearDown() override
+    {
+        NativeTools::getInstance()->removeListen();
+        PlatformStandIn::instance().reset();
+        zge::Clock::useReal();
+        EngineTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(StageListenerTest, VideoWatchedOnTheDesktopReachesTheScreenThroughTheFrameLoop)
+{
+    VideoScreen* screen = VideoScreen::create();
+    scene->addChild(screen);
+    auto* tools = NativeTools::getInstance();
+    tools->addBuyListen(screen, &VideoScreen::onVideo, 0);
+    tools->showAD(2);
+    for (int i = 0; i < 170; ++i) { // 2.83 s of frames
+        zge::Clock::advanceMs(1000.0 / 60);
+        frames(1);
+    }
+    EXPECT_TRUE(screen->got.empty());
+    for (int i = 0; i < 20; ++i) {
+        zge::Clock::advanceMs(1000.0 / 60);
+        frames(1);
+    }
+    EXPECT_EQ(screen->got, std::vector<std::string>{"ADSuccess"});
+}
+
+TEST_F(StageListenerTest, AScreenThatLeftTheStageIsForgottenAndFreed)
+{
+    VideoScreen::destroyed = 0;
+    VideoScreen* screen = VideoScreen::create();
+    scene->addChild(screen);
+    frames(1);
+    NativeTools::getInstance()->addBuyListen(screen, &VideoScreen::onVideo, 0);
+    NativeTools::getInstance()->showAD(2);
+    screen->removeFromParent(); // the player left before the video ended
+    // Even before a frame passes, a late callback does not reach it.
+    NativeTools::getInstance()->reviveADCallBack();
+    EXPECT_EQ(NativeTools::getInstance()->listenerTarget(), nullptr);
+    frames(2);
+    EXPECT_EQ(VideoScreen::destroyed, 1);
+    PlatformStandIn::instance().finishVideoNow();
+    EXPECT_EQ(VideoScreen::destroyed, 1);
+}
+
+TEST_F(StageListenerTest, TheFramePumpForgetsAScreenThatLeftWithoutACallback)
+{
+    VideoScreen::destroyed = 0;
+    VideoScreen* screen = VideoScreen::create();
+    scene->addChild(screen);
+    NativeTools::getInstance()->addBuyListen(screen, &VideoScreen::onVideo, 0);
+    frames(1);
+    screen->removeFromParent();
+    frames(2);
+    EXPECT_EQ(NativeTools::getInstance()->listenerTarget(), nullptr);
+    EXPECT_EQ(VideoScreen::destroyed, 1);
 }
