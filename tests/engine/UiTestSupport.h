@@ -5,8 +5,14 @@
 
 #include "zge/Layer.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace zge {
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+} // namespace zge
 
 // Touches in engine coordinates (bottom-left origin), turned into the dispatcher's view points.
 class UiTest : public EngineTest {
