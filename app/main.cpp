@@ -4,12 +4,14 @@
 #include "ContentCheck.h"
 #include "SaveInspector.h"
 
+#include "zge/AudioEngine.h"
 #include "zge/FileUtils.h"
 #include "zge/Harness.h"
 
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -27,5 +29,16 @@ int main(int argc, char** argv)
             return contentCheckMain(argc, argv, resources, std::cout);
     }
     zge::FileUtils::instance().setResourceRoot(resources);
-    return zge::Harness::main(argc, argv);
+    // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
+    zge::AudioEngine::registerHarnessState();
+    bool headless = false;
+    for (int i = 1; i < argc; ++i)
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+    if (!headless) {
+        if (auto mixer = zge::MixerAudioBackend::create())
+            zge::AudioEngine::setBackend(std::move(mixer));
+    }
+    int status = zge::Harness::main(argc, argv);
+    zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
+    return status;
 }

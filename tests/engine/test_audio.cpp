@@ -2,11 +2,15 @@
 // the SDL2_mixer backend playing a real OGG file on SDL's dummy audio driver.
 // tests/fixtures/audio/tone.ogg: `sox -n -r 22050 -c 1 tone.ogg synth 2.0 sine 440 vol 0.5`.
 #include "zge/AudioEngine.h"
+#include "zge/Director.h"
 #include "zge/FileUtils.h"
+#include "zge/Harness.h"
+#include "zge/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,6 +27,11 @@ public:
         return &s;
     }
 };
+
+void step()
+{
+    zge::Director::getInstance()->mainLoopStep(1.f / 60.f);
+}
 
 struct ResourceRoot {
     std::string old = zge::FileUtils::instance().resourceRoot();
@@ -75,7 +84,7 @@ TEST(AudioEngine, StateListsTheEffectsOfTheLatestStepOnly)
 {
     AudioEngine::setBackend(nullptr);
     GameSound* s = GameSound::get();
-    AudioEngine::beginFrame();
+    step();
     s->playEffect("AndroidSound/btn_press.OGG");
     s->playEffect("AndroidSound/btn_press.OGG");   // twice in a step is reported twice
     s->playEffect("");                              // nothing asked, nothing reported
@@ -84,12 +93,12 @@ TEST(AudioEngine, StateListsTheEffectsOfTheLatestStepOnly)
               R"({"music":"AndroidSound/bg_main.OGG","musicPlaying":true,"musicPaused":false,)"
               R"("effects":["AndroidSound/btn_press.OGG","AndroidSound/btn_press.OGG"]})");
 
-    AudioEngine::beginFrame();
+    step();
     s->playEffect("AndroidSound/win.OGG");
     auto st = AudioEngine::state();
     ASSERT_EQ(st.effects.size(), 1u);
     EXPECT_EQ(st.effects[0], "AndroidSound/win.OGG");
-    AudioEngine::beginFrame();
+    step();
     EXPECT_TRUE(AudioEngine::state().effects.empty());
     EXPECT_EQ(AudioEngine::silentBackend()->effectsPlayed().size(), 3u);
 
@@ -106,7 +115,7 @@ TEST(AudioEngine, MixerPlaysOggAndMissingFilesAreSilent)
     ASSERT_NE(mixer, nullptr) << "the dummy driver always opens";
     auto* raw = mixer.get();
     AudioEngine::setBackend(std::move(mixer));
-    AudioEngine::beginFrame();
+    step();
     GameSound* s = GameSound::get();
 
     s->playBackgroundMusic("audio/tone.ogg");
@@ -136,4 +145,37 @@ TEST(AudioEngine, MixerPlaysOggAndMissingFilesAreSilent)
 
     AudioEngine::setBackend(nullptr);   // closes the device
     EXPECT_NE(AudioEngine::silentBackend(), nullptr);
+}
+
+TEST(AudioEngine, HarnessStateShowsMusicAndTheLastStepsEffects)
+{
+    AudioEngine::setBackend(nullptr);
+    AudioEngine::registerHarnessState();
+    auto* d = zge::Director::getInstance();
+    d->reset();
+    zge::Scene* scene = zge::Scene::create();
+    d->runWithScene(scene);
+    int frame = 0;
+    scene->schedule([&](float) {
+        ++frame;
+        if (frame == 1)
+            GameSound::get()->playBackgroundMusic("AndroidSound/bg_main.OGG");
+        if (frame == 3)
+            GameSound::get()->playEffect("AndroidSound/combo.OGG");
+    }, "sounds");
+    std::istringstream script("frames 3\nstate\nframes 1\nstate\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(zge::Harness::runScript(script, out, err), 0) << err.str();
+    std::string text = out.str();
+    size_t first = text.find("\"audio\"");
+    ASSERT_NE(first, std::string::npos) << text;
+    size_t second = text.find("\"audio\"", first + 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    std::string a = text.substr(first, second - first), b = text.substr(second);
+    EXPECT_NE(a.find("\"music\":\"AndroidSound/bg_main.OGG\""), std::string::npos) << a;
+    EXPECT_NE(a.find("\"effects\":[\"AndroidSound/combo.OGG\"]"), std::string::npos) << a;
+    EXPECT_NE(b.find("\"effects\":[]"), std::string::npos) << "one step later the effect is no longer new: " << b;
+    EXPECT_NE(b.find("\"musicPlaying\":true"), std::string::npos) << b;
+    zge::Harness::removeStateProvider("audio");
+    d->reset();
 }

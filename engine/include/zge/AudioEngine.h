@@ -119,11 +119,13 @@ public:
     /// The backend when it is the silent one, else null.
     static SilentAudioBackend* silentBackend();
 
-    /// Called by the main loop at the start of every step: the effect list of the state restarts.
-    static void beginFrame();
+    /// The music and the effects started since the current main-loop step began (effects started
+    /// between steps, by input, count with the step before them).
     static AudioState state();
     /// The state as a JSON object: {"music": ..., "musicPlaying": ..., "musicPaused": ..., "effects": [...]}.
     static std::string stateJson();
+    /// Adds the "audio" object (the state above) to the harness's `state` document.
+    static void registerHarnessState();
 };
 
 } // namespace zge

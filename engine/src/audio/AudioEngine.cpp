@@ -1,5 +1,8 @@
 #include "zge/AudioEngine.h"
 
+#include "zge/Director.h"
+#include "zge/DumpWriter.h"
+#include "zge/Harness.h"
 #include "zge/Log.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -15,7 +18,13 @@ struct AudioDevice {
     std::string music;
     bool paused = false;
     std::vector<std::string> frameEffects;
+    uint64_t effectsFrame = 0;   // the main-loop step frameEffects belong to
 };
+
+uint64_t currentFrame()
+{
+    return Director::getInstance()->getTotalFrames();
+}
 
 AudioDevice& device()
 {
@@ -73,8 +82,13 @@ void AudioEngine::playEffect(const char* path)
     if (!path || !*path)
         return;
     auto& d = device();
-    if (d.backend->playEffect(path))
-        d.frameEffects.emplace_back(path);
+    if (!d.backend->playEffect(path))
+        return;
+    if (d.effectsFrame != currentFrame()) {
+        d.frameEffects.clear();
+        d.effectsFrame = currentFrame();
+    }
+    d.frameEffects.emplace_back(path);
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
@@ -96,11 +110,6 @@ SilentAudioBackend* AudioEngine::silentBackend()
     return dynamic_cast<SilentAudioBackend*>(device().backend.get());
 }
 
-void AudioEngine::beginFrame()
-{
-    device().frameEffects.clear();
-}
-
 AudioState AudioEngine::state()
 {
     auto& d = device();
@@ -108,7 +117,8 @@ AudioState AudioEngine::state()
     s.music = d.music;
     s.paused = d.paused;
     s.playing = d.backend->isMusicPlaying();
-    s.effects = d.frameEffects;
+    if (d.effectsFrame == currentFrame())
+        s.effects = d.frameEffects;
     return s;
 }
 
@@ -134,6 +144,28 @@ std::string AudioEngine::stateJson()
     w.EndArray();
     w.EndObject();
     return buf.GetString();
+}
+
+void AudioEngine::registerHarnessState()
+{
+    Harness::addStateProvider("audio", [](DumpWriter& w) {
+        AudioState s = state();
+        w.key("audio");
+        w.beginObject();
+        w.key("music");
+        if (s.music.empty())
+            w.null();
+        else
+            w.value(s.music);
+        w.field("musicPlaying", s.playing);
+        w.field("musicPaused", s.paused);
+        w.key("effects");
+        w.beginArray();
+        for (const auto& e : s.effects)
+            w.value(e);
+        w.endArray();
+        w.endObject();
+    });
 }
 
 } // namespace zge
