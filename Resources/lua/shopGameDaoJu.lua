@@ -7,7 +7,7 @@ DaoJuShow_0 = {
     materialId = 6,
     materialNum = 2,
     currencyType = 0,
-    itemPrice = 80.0,
+    itemPrice = 60.0,
     itemDesc = "goods_desc0",
 }
 
@@ -17,7 +17,7 @@ DaoJuShow_1 = {
     materialId = 7,
     materialNum = 5,
     currencyType = 0,
-    itemPrice = 75.0,
+    itemPrice = 60.0,
     itemDesc = "goods_desc1",
 }
 
@@ -27,7 +27,7 @@ DaoJuShow_2 = {
     materialId = 8,
     materialNum = 5,
     currencyType = 0,
-    itemPrice = 30.0,
+    itemPrice = 25.0,
     itemDesc = "goods_desc2",
 }
 
@@ -37,7 +37,7 @@ DaoJuShow_3 = {
     materialId = 9,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 300.0,
+    itemPrice = 250.0,
     itemDesc = "goods_desc3",
 }
 
@@ -47,7 +47,7 @@ DaoJuShow_4 = {
     materialId = 10,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 600.0,
+    itemPrice = 500.0,
     itemDesc = "goods_desc4",
 }
 
@@ -57,7 +57,7 @@ DaoJuShow_5 = {
     materialId = 11,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 300.0,
+    itemPrice = 250.0,
     itemDesc = "goods_desc5",
 }
 
@@ -67,7 +67,7 @@ DaoJuShow_6 = {
     materialId = 12,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 600.0,
+    itemPrice = 500.0,
     itemDesc = "goods_desc6",
 }
 
@@ -77,7 +77,7 @@ DaoJuShow_7 = {
     materialId = 13,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 300.0,
+    itemPrice = 250.0,
     itemDesc = "goods_desc7",
 }
 
@@ -87,7 +87,7 @@ DaoJuShow_8 = {
     materialId = 14,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 600.0,
+    itemPrice = 500.0,
     itemDesc = "goods_desc8",
 }
 
@@ -97,7 +97,7 @@ DaoJuShow_9 = {
     materialId = 15,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 300.0,
+    itemPrice = 250.0,
     itemDesc = "goods_desc9",
 }
 
@@ -107,7 +107,7 @@ DaoJuShow_10 = {
     materialId = 16,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 600.0,
+    itemPrice = 500.0,
     itemDesc = "goods_desc10",
 }
 
@@ -117,7 +117,7 @@ DaoJuShow_11 = {
     materialId = 17,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 300.0,
+    itemPrice = 250.0,
     itemDesc = "goods_desc11",
 }
 
@@ -127,7 +127,7 @@ DaoJuShow_12 = {
     materialId = 18,
     materialNum = 1,
     currencyType = 0,
-    itemPrice = 600.0,
+    itemPrice = 500.0,
     itemDesc = "goods_desc12",
 }
 
@@ -137,7 +137,7 @@ DaoJuShow_13 = {
     materialId = 19,
     materialNum = 1,
     currencyType = 1,
-    itemPrice = 30.0,
+    itemPrice = 25.0,
     itemDesc = "goods_desc13",
 }
 
@@ -147,6 +147,6 @@ DaoJuShow_14 = {
     materialId = 20,
     materialNum = 1,
     currencyType = 1,
-    itemPrice = 60.0,
+    itemPrice = 50.0,
     itemDesc = "goods_desc14",
 }

@@ -196,7 +196,7 @@ STAR_DEMAND = {i: (0 if i < 7 else int(i * 1.5)) for i in range(30)}
 def reward_gold(i):
     if i == 999:
         return 0
-    return 150 + 30 * i + LEVELS[i]["gold_bonus"]
+    return 200 + 60 * i + LEVELS[i]["gold_bonus"]
 
 
 def scene_id(i):

@@ -100,7 +100,7 @@ BASE = {
     11: dict(speed=60, life=80, attack=22, defence=1, ai=1, box=900, p=0.05, dead=1000),
 }
 LIFE_SCALE = {1: 1.0, 2: 2.0, 3: 3.6, 4: 5.4}
-ATTACK_SCALE = {1: 1.0, 2: 1.6, 3: 2.3, 4: 3.1}
+ATTACK_SCALE = {1: 1.0, 2: 1.6, 3: 2.2, 4: 2.9}
 DEFENCE_ADD = {1: 0, 2: 1, 3: 2, 4: 3}
 SPEED_SCALE = {1: 1.0, 2: 1.05, 3: 1.1, 4: 1.15}
 SKILL_ID = {2: 1, 4: 2, 9: 3, 10: 4}
