@@ -2,6 +2,8 @@
 // the game. Game parts register themselves here (application factory, desktop backend, harness
 // commands and state fields) before the runner starts.
 #include "ContentCheck.h"
+#include "GameApplication.h"
+#include "SceneRegistry.h"
 #include "SaveInspector.h"
 
 #include "zge/AudioEngine.h"
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -38,6 +41,9 @@ int main(int argc, char** argv)
         if (auto mixer = zge::MixerAudioBackend::create())
             zge::AudioEngine::setBackend(std::move(mixer));
     }
+    // The game itself, and the scene cursor in the harness state.
+    zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
+    zge::Harness::addStateProvider("scenes", writeSceneCursorState);
     int status = zge::Harness::main(argc, argv);
     zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
     return status;
