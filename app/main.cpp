@@ -7,8 +7,10 @@
 #include "SaveInspector.h"
 
 #include "zge/AudioEngine.h"
+#include "zge/DesktopBackend.h"
 #include "zge/FileUtils.h"
 #include "zge/Harness.h"
+#include "zge/Screenshot.h"
 
 #include <cstring>
 #include <iostream>
@@ -32,6 +34,9 @@ int main(int argc, char** argv)
             return contentCheckMain(argc, argv, resources, std::cout);
     }
     zge::FileUtils::instance().setResourceRoot(resources);
+    // Drawing: the SDL window on the desktop, and the harness's `screenshot` command.
+    zge::registerDesktopBackend();
+    zge::registerScreenshotCommand();
     // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
     zge::AudioEngine::registerHarnessState();
     bool headless = false;

@@ -6,7 +6,8 @@ Writes, under Resources/ (or the folder given with --out):
     property-list layout the engine's sprite-frame cache reads (format 2: frame, offset, rotated,
     sourceColorRect, sourceSize; metadata with the texture file name and size);
   - stand-alone images (PNG or JPG by extension);
-  - digit strips: ten cells "0".."9" left to right, each digit drawn inside the cell minus the trim.
+  - digit strips: ten cells "0".."9" left to right, each digit drawn inside the cell minus the trim;
+  - particle files: <plist>.plist with the emitter settings and <plist>.png, a soft round dot.
 
 Every picture is a clean coloured shape with a short readable label, so that screenshots show what is
 where. The output is deterministic: running the script twice gives the same files.
@@ -211,6 +212,33 @@ def build_strip(strip):
     return {strip["file"]: encode(img, strip["file"])}
 
 
+def build_particle(entry):
+    size, colour = entry["texture"]
+    rgb = parse_colour(colour, entry["plist"])
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    r = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5 / r
+            if d < 1:
+                img.putpixel((x, y), rgb + (int(255 * (1 - d) ** 1.5),))
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>']
+    settings = dict(entry["settings"])
+    settings["textureFileName"] = os.path.basename(entry["plist"]) + ".png"
+    for key in sorted(settings):
+        value = settings[key]
+        out.append('  <key>%s</key>' % key)
+        if isinstance(value, str):
+            out.append('  <string>%s</string>' % value)
+        elif isinstance(value, int) and key.startswith("blendFunc"):
+            out.append('  <integer>%d</integer>' % value)
+        else:
+            out.append('  <real>%s</real>' % repr(float(value)))
+    out += ['</dict>', '</plist>']
+    return {entry["plist"] + ".plist": ("\n".join(out) + "\n").encode(),
+            entry["plist"] + ".png": encode(img, "x.png")}
+
+
 def build_all(catalogue):
     files = {}
     for atlas in catalogue["atlases"]:
@@ -220,6 +248,8 @@ def build_all(catalogue):
         files[name] = encode(img, name)
     for strip in catalogue["digit_strips"]:
         files.update(build_strip(strip))
+    for entry in catalogue.get("particles", []):
+        files.update(build_particle(entry))
     return files
 
 

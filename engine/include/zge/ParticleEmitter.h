@@ -90,6 +90,9 @@ public:
     bool isFinished() const { return !m_active && m_particles.empty(); }
     float elapsed() const { return m_elapsed; }
 
+    /// Restarts the random sequence (screenshot tests want the same sparks every run).
+    void setSeed(uint32_t seed) { m_state = seed ? seed : 1; }
+
     const std::vector<Particle>& particles() const { return m_particles; }
     size_t count() const { return m_particles.size(); }
 

@@ -41,6 +41,8 @@ public:
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }
 
     const ParticleEmitter& emitter() const { return m_emitter; }
+    /// Each system has its own random sequence; tests fix it to get the same sparks on every run.
+    void setRandomSeed(uint32_t seed) { m_emitter.setSeed(seed); }
     const std::string& getFile() const { return m_file; }
     void setBlendFunc(const BlendFunc& b) { m_blend = b; }
     const BlendFunc& getBlendFunc() const { return m_blend; }

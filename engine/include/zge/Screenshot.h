@@ -18,6 +18,10 @@ Image renderTree(Node* root, int pixelW, int pixelH, const Size& view);
 /// running scene drawn off-screen at the frame size. Writes it as a PNG; false (logged) on failure.
 bool saveScreenshot(const std::string& path);
 
+/// Adds the harness command `screenshot FILE.png` (writes saveScreenshot's picture; a path that cannot
+/// be written is a bad line).
+void registerScreenshotCommand();
+
 } // namespace zge
 
 #endif

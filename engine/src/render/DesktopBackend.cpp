@@ -162,7 +162,8 @@ private:
         SDL_GetRendererOutputSize(m_present, &w, &h);
         if (w <= 0 || h <= 0)
             return;
-        if (!force && w == m_pixelW && h == m_pixelH)
+        Size win = Director::getInstance()->getWinSize();
+        if (!force && w == m_pixelW && h == m_pixelH && m_soft && m_soft->viewSize() == win)
             return;
         m_pixelW = w;
         m_pixelH = h;
