@@ -118,8 +118,9 @@ void Node::detachChild(Node* child, bool cleanup, bool doRelease)
         return;
     m_children.erase(it);
     child->m_parent = nullptr;
+    // Let go at the end of the frame: the code that removed it may be running inside it.
     if (doRelease)
-        child->release();
+        child->autorelease();
 }
 
 void Node::removeChild(Node* child, bool cleanup)

@@ -124,3 +124,24 @@ TEST_F(EngineTest, ACallbackMayRemoveAndReleaseItsOwnNodeAndAnother)
     EXPECT_EQ(otherTicks, 0);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST_F(EngineTest, ACallbackMayRemoveTheParentThatHoldsItAndKeepUsingBoth)
+{
+    // The settlement empties the pop-up layer that holds it; nothing else holds the layer.
+    Node* popup = Node::create();
+    popup->setTag(104);
+    Node* settlement = Node::create();
+    popup->addChild(settlement);
+    scene->addChild(popup);
+    int seenTag = 0;
+    settlement->schedule(
+        [&](float) {
+            popup->removeFromParent();
+            popup->removeAllChildren();
+            seenTag = popup->getTag() + (settlement->getParent() == nullptr ? 1 : 0); // both still alive
+        },
+        "finish");
+    frames(1); // under the address sanitizer a premature free fails here
+    EXPECT_EQ(seenTag, 105);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}

@@ -32,7 +32,9 @@ class Scene;
 ///
 /// Lifecycle: `onEnter` runs when the node joins the running scene (parent first, then children in
 /// order), `onExit` when it leaves. Timers and actions of a node that is not on the stage are
-/// paused. `cleanup` stops the node's and its subtree's actions and timers for good.
+/// paused. `cleanup` stops the node's and its subtree's actions and timers for good. A removed
+/// child is let go at the end of the frame, so a callback may remove its own node (or the node's
+/// parent) and carry on.
 class Node : public Ref {
 public:
     static Node* create();

@@ -16,6 +16,7 @@
 #include "zge/Node.h"
 #include "zge/NotificationCenter.h"
 #include "zge/Ref.h"
+#include "zge/RefVector.h"
 #include "zge/Scene.h"
 #include "zge/Scheduler.h"
 #include "zge/Touch.h"
