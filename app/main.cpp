@@ -3,6 +3,7 @@
 // commands and state fields) before the runner starts.
 #include "ContentCheck.h"
 #include "GameApplication.h"
+#include "RandomTools.h"
 #include "SceneRegistry.h"
 #include "SaveInspector.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +26,19 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--show-save") == 0)
             return showSaveCommand(argc, argv);
     }
+    // --seed N pins the random source for the whole run; the runner does not know the option, so it
+    // is taken out here.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            QD_pinRandomSeed(std::strtol(argv[++i], nullptr, 10));
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     std::string resources = ZOMBIE_DEFAULT_RESOURCES;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
@@ -49,6 +64,7 @@ int main(int argc, char** argv)
     // The game itself, and the scene cursor in the harness state.
     zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);
+    registerRandomHarnessHooks();
     int status = zge::Harness::main(argc, argv);
     zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
     return status;
