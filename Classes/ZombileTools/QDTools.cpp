@@ -1,6 +1,7 @@
 #include "QDTools.h"
 
 #include "zge/Director.h"
+#include "zge/Font.h"
 #include "zge/Node.h"
 #include "zge/Scene.h"
 
@@ -39,4 +40,16 @@ bool isVisibleAtScene(const zge::Node* node)
             return true;
     }
     return false;
+}
+
+void getCharHW(const char* text, const char* font, float size, float* width, float* height)
+{
+    zge::TextStyle style;
+    style.font = font ? font : "reisereise.ttf";
+    style.size = size;
+    const zge::Size measured = zge::measureText(text ? text : "", style);
+    if (width)
+        *width = measured.width;
+    if (height)
+        *height = measured.height;
 }

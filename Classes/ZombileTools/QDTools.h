@@ -18,4 +18,7 @@ bool RectCover(float x1, float y1, float halfW1, float halfH1, float x2, float y
 /// True when `node` and every ancestor up to the running scene are visible and the chain reaches it.
 bool isVisibleAtScene(const zge::Node* node);
 
+/// The size a TTF label of `text` in `font` at `size` takes. Either out pointer may be null.
+void getCharHW(const char* text, const char* font, float size, float* width, float* height);
+
 #endif

@@ -159,3 +159,15 @@ TEST_F(VisibleAtSceneTest, NeedsEveryAncestorVisibleUpToTheRunningScene)
     EXPECT_FALSE(isVisibleAtScene(b));
     EXPECT_FALSE(isVisibleAtScene(nullptr));
 }
+
+TEST(GetCharHW, MeasuresLikeALabelAndGrowsWithText)
+{
+    float w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    getCharHW("ab", "reisereise.ttf", 20, &w1, &h1);
+    getCharHW("abab", "reisereise.ttf", 20, &w2, &h2);
+    EXPECT_GT(w1, 0);
+    EXPECT_GT(h1, 0);
+    EXPECT_GT(w2, w1);
+    EXPECT_EQ(h1, h2);
+    getCharHW("ab", "reisereise.ttf", 20, nullptr, nullptr); // out pointers may be null
+}

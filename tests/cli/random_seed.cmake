@@ -1,0 +1,7 @@
+# --seed N pins the random source for the run; the state shows it, and the `seed` command re-pins it.
+add_test(NAME cli.harness_seed_pins_random
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie>
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/random_seed.script
+                 -DDATA=${CMAKE_CURRENT_BINARY_DIR}/cli-data-seed -DARGS=--seed\;42 -DEXPECT_STATUS=0
+                 "-DEXPECT_OUT=\"random\":{\"pinned\":true,\"seed\":42,\"randSeed\":0}.*\"random\":{\"pinned\":true,\"seed\":7"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
