@@ -204,10 +204,12 @@ TEST_F(BoneSpriteTest, ArmaturePlaysOnceOrWithItsOwnLoop)
     s->spx_resume();
 
     BoneSprite* once = BoneSprite::CreateSpriteExt("fx_test.ExportJson", "fx_test");
+    once->retain(); // keep it readable after it removes itself
     scene->addChild(once);
     once->SetAction("pop", true, true);
     frames(8);
     EXPECT_EQ(once->getParent(), nullptr);
+    once->release();
 }
 
 TEST_F(BoneSpriteTest, PauseAndResumeSkipMissingSprites)
