@@ -14,6 +14,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wave_model  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -729,6 +732,7 @@ class Content:
                     self.c.bad("%s[%d]" % (where, r), "rates must rise within 1-99")
                 last = f["itemDropRate"] if r > 1 else 0
                 items.append(int(f["itemProFunc"]))
+                self.drop_rows.setdefault(box, []).append((int(f["itemDropRate"]), int(f["itemProFunc"])))
             self.drop_items[box] = items
 
     # ---- levels
@@ -825,6 +829,60 @@ class Content:
                 self.c.bad(where, "drops bombs, which only the demolition task uses")
             if task == 3 and gate.get("taskParameter0") not in gives:
                 self.c.bad(where, "the item to collect never drops")
+
+    # ---- play each level's rules with a player who kills everything four seconds after it comes
+    def play_levels(self, levels):
+        for i, gate in levels.items():
+            where = "lua/gate.lua tollGate%d" % i
+            wt = self.g.get(gate.get("waveRuleName") or "", None)
+            tt = self.g.get(gate.get("waveTimeRuleName") or "", None)
+            if not isinstance(wt, dict) and not isinstance(tt, dict):
+                continue
+            task, p0, p1 = gate.get("taskType"), gate.get("taskParameter0"), gate.get("taskParameter1")
+            seconds = (p0 / 1000.0 + 10) if task in (2, 6) and p0 else 240
+            try:
+                gen = wave_model.Generator(wt if isinstance(wt, dict) else None,
+                                           tt if isinstance(tt, dict) else None).run(seconds)
+            except (KeyError, TypeError, ValueError) as e:
+                self.c.bad(where, "its rules cannot be played: %r" % (e,))
+                continue
+            times = [t for t, _, _ in gen.spawns]
+            if not times or times[0] > 10000:
+                self.c.bad(where, "no enemy comes in the first 10 s")
+                continue
+            kinds = [k for _, k, _ in gen.spawns]
+            needs_more = task != 1
+            if needs_more:
+                gaps = [b - a for a, b in zip([0] + times, times + [int(seconds * 1000)])]
+                if max(gaps) > 30000:
+                    self.c.bad(where, "the rules bring nobody for %d s" % (max(gaps) // 1000))
+            if task == 0 and kinds.count(p0) < (p1 or 0):
+                self.c.bad(where, "only %d of the %d target zombies come in 4 minutes" % (kinds.count(p0), p1))
+            if task == 4 and len(kinds) < (p0 or 0):
+                self.c.bad(where, "only %d of the %d zombies to kill come in 4 minutes" % (len(kinds), p0))
+            if task == 8 and 10 not in kinds:
+                self.c.bad(where, "the boss never comes")
+            if task == 1 and gen.cleared_at is None:
+                self.c.bad(where, "the last wave is never cleared")
+            if task == 9:
+                bombs = self.expected_bombs(gen)
+                if bombs < 2 * (p0 or 0):
+                    self.c.bad(where, "only %.1f bombs expected in 4 minutes for %d targets" % (bombs, p0))
+            self.played[i] = gen
+
+    def expected_bombs(self, gen):
+        total = 0.0
+        for bd in gen.spawned_records:
+            box, p = int(bd["enemyDropBaoXiangId"]), bd["enemyBaoXiang"]
+            rows = self.drop_rows.get(box, [])
+            share = 0.0
+            for n, (rate, item) in enumerate(rows):
+                nxt = rows[n + 1][0] if n + 1 < len(rows) else 100
+                lo = 0 if n == 0 else rate
+                if item == 21:
+                    share += (nxt - lo) / 100.0
+            total += p * share
+        return total
 
     # ---- the smaller tables
     def small_tables(self):
@@ -1085,6 +1143,7 @@ def main(argv):
         x = Content(c, d["globals"], d["defined"], texts, cat)
         x.cat_atlas, x.armatures = atlas, arm
         x.level_boxes, x.drop_items, x.role_open, x.hero_price, x.goods = {}, {}, {}, {}, {}
+        x.drop_rows, x.played = {}, {}
         x.heroes()
         x.weapons()
         x.hero_skeletons()
@@ -1095,6 +1154,7 @@ def main(argv):
         x.zombie_skeletons(x.entry_actions)
         x.drops()
         x.level_items(levels)
+        x.play_levels(levels)
         x.small_tables()
         x.tutorial(levels)
         x.text_checks()

@@ -30,6 +30,8 @@ FAULTS = [
      "UI10_warning2 holds conversions"),
     ("DataJson/userData.json", r'"id": "UI4_btn2",', '"id": "UI4_btn2_old",', "key UI4_btn2 is missing"),
     ("lua/enemy_doll.lua", r'deadAction = "dead"', "deadAction = 7", "deadAction should be a string"),
+    ("lua/gate.lua", r"(tollGate1 = \{[^}]*?taskParameter0 = )0,", r"\g<1>2,",
+     "of the 8 target zombies come"),
     ("lua/everyDayLoginReward.lua", r"^dayReward = ", "dayReward = nil\nx = ", "table dayReward is missing"),
 ]
 
