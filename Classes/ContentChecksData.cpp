@@ -1129,6 +1129,34 @@ void checkCodeTexts(ContentCheckContext& ctx)
     }
 }
 
+// The first tutorial buys and equips the sword right after the first level: it must be on sale and
+// affordable with the starting 1000 gold plus the first level's reward (or be given by that level).
+void checkTutorialEconomy(ContentCheckContext& ctx)
+{
+    if (!ctx.hasTable("weaponNormalJapanese") || !ctx.hasTable("tollGate0"))
+        return;  // reported by the weapon and level checks
+    LuaTable sword(ctx.state(), "weaponNormalJapanese");
+    LuaTable first(ctx.state(), "tollGate0");
+    int type = static_cast<int>(ctx.number(sword, "weaponPurchaseType"));
+    int givenAfter = static_cast<int>(ctx.number(sword, "weaponPurchaseParameter"));
+    double gold = 1000 + ctx.number(first, "rewardGoldMeney");
+    double diamonds = ctx.number(first, "rewardBlueDiamond");
+    if (givenAfter == 1)
+        return;
+    if (type == 3 && ctx.number(sword, "weaponGoldMoneyCost") > gold)
+        ctx.problem(kWeaponFile, "weaponNormalJapanese", "weaponGoldMoneyCost",
+                    num(ctx.number(sword, "weaponGoldMoneyCost")) + " gold: the sword tutorial after the first level has " +
+                        num(gold));
+    else if (type == 2 && ctx.number(sword, "weaponBlueDimondCost") > diamonds)
+        ctx.problem(kWeaponFile, "weaponNormalJapanese", "weaponBlueDimondCost",
+                    num(ctx.number(sword, "weaponBlueDimondCost")) + " diamonds: the sword tutorial after the first level has " +
+                        num(diamonds));
+    else if (type != 2 && type != 3)
+        ctx.problem(kWeaponFile, "weaponNormalJapanese", "weaponPurchaseType",
+                    num(type) + ": the sword tutorial needs the sword for sale (2 or 3) or given by level 1");
+}
+
+ContentCheckRegistrar r0("tutorial-economy", 70, checkTutorialEconomy);
 ContentCheckRegistrar r1("heroes", 10, checkHeroes);
 ContentCheckRegistrar r2("hero-cards", 11, checkHeroCards);
 ContentCheckRegistrar r3("hero-levels", 12, checkHeroLevels);
