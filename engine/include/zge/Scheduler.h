@@ -14,10 +14,13 @@ namespace zge {
 
 /// Timers per target. One frame runs, in this order: the update callbacks (by priority, then in
 /// the order they were scheduled), then the keyed timers in the order they were first scheduled
-/// (so two per-frame timers of one target always run in that order). A timer scheduled during a
-/// frame first runs on the next frame and counts time from there. Timers may be scheduled and
-/// unscheduled from inside any callback, including their own. Each call holds a reference on the
-/// target until the end of the frame, so a callback may release its own node.
+/// (so two per-frame timers of one target always run in that order). A timer takes part from the
+/// first timer pass that begins after it was scheduled, and its time counts from that pass: one
+/// scheduled by a timer or an update waits for the next frame; one scheduled by a touch handler,
+/// the Back key or an action runs in the coming pass. Timers may be scheduled and unscheduled from
+/// inside any callback, including their own. Each call holds a reference on the target until the
+/// end of the frame, so a callback may release its own node. Targets that are not nodes must
+/// unschedule themselves before they are destroyed (nodes do it in their destructor).
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
