@@ -5,6 +5,7 @@
 
 #include "zge/DumpWriter.h"
 #include "zge/FileUtils.h"
+#include "zge/Harness.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -280,6 +281,11 @@ void writeSaveState(zge::DumpWriter& out)
 {
     DumpWriterSink sink(out);
     writeSaveState(sink);
+}
+
+void registerSaveStateProvider()
+{
+    zge::Harness::addStateProvider("saves", [](zge::DumpWriter& w) { writeSaveState(w); });
 }
 
 std::string describeSaveFolder(const std::string& dir, int* problems)

@@ -50,6 +50,9 @@ void writeSaveState(zge::DumpWriter& out);
 /// missing, short, too long, unreadable or hold values out of range.
 std::string describeSaveFolder(const std::string& dir, int* problems = nullptr);
 
+/// Adds the saved records to the harness's `state` document (provider "saves").
+void registerSaveStateProvider();
+
 /// `zombie --show-save [--data-dir DIR]`: prints describeSaveFolder() of DIR (the player's data folder
 /// by default) on stdout. Returns the exit status.
 int showSaveCommand(int argc, char** argv);

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     zge::registerScreenshotCommand();
     // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
     zge::AudioEngine::registerHarnessState();
+    registerSaveStateProvider();
     bool headless = false;
     for (int i = 1; i < argc; ++i)
         headless = headless || std::strcmp(argv[i], "--headless") == 0;

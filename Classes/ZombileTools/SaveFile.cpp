@@ -51,7 +51,8 @@ bool QD_saveFileAtomically(const std::string& path, const void* data, size_t siz
         return false;
     }
     const QD_SaveFileOps& ops = *g_ops;
-    const std::string temp = path + ".tmp";
+    // Per process, so two programs saving into one folder never write the same temporary file.
+    const std::string temp = path + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
     int fd = ops.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(path, "create", errno);

@@ -75,6 +75,15 @@ protected:
 
     bool exists(const char* file) const { return std::filesystem::exists(path(file)); }
 
+    /// Whether any temporary save file is left in the folder.
+    bool leftoverTemp() const
+    {
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".tmp") != std::string::npos)
+                return true;
+        return false;
+    }
+
     static int32_t int32At(const std::string& bytes, size_t offset)
     {
         int32_t v = 0;

@@ -5,6 +5,7 @@
 #include "TollGateData.h"
 
 #include "zge/Director.h"
+#include "zge/FileUtils.h"
 #include "zge/DumpWriter.h"
 #include "zge/Node.h"
 #include "zge/NotificationCenter.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -20,6 +23,10 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The cover reads and writes the saves: keep them in a folder of this test's own.
+        char tmpl[] = "/tmp/zombie-app-test-XXXXXX";
+        dataDir = mkdtemp(tmpl) ? tmpl : "";
+        zge::FileUtils::instance().setWritablePath(dataDir);
         director = zge::Director::getInstance();
         director->reset();
         battleLifecycle() = BattleLifecycle();
@@ -29,6 +36,9 @@ protected:
     {
         director->reset();
         battleLifecycle() = BattleLifecycle();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        zge::FileUtils::instance().setWritablePath("");
     }
     void launch(float w = 960, float h = 640)
     {
@@ -44,6 +54,7 @@ protected:
     }
     zge::Director* director = nullptr;
     GameApplication app;
+    std::string dataDir;
 };
 
 } // namespace
@@ -66,6 +77,7 @@ TEST_F(AppTest, LaunchRunsTheCoverAndFillsTheRegistry)
 {
     physicalForceStartTime = 1234;
     launch(1280, 720);
+    EXPECT_EQ(physicalForceStartTime, 0);  // the cover's first frame then starts the energy clock
     EXPECT_EQ(director->getResolutionPolicy(), zge::ResolutionPolicy::FixedHeight);
     EXPECT_EQ(director->getDesignResolutionSize().width, 960);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
@@ -76,7 +88,6 @@ TEST_F(AppTest, LaunchRunsTheCoverAndFillsTheRegistry)
     EXPECT_EQ(marker->getName(), "placeholder LoginScene: cover and main menu");
     EXPECT_EQ(mqd_context.currentIndex, 1);
     EXPECT_EQ(mqd_context.previousIndex, 1);
-    EXPECT_EQ(physicalForceStartTime, 0);
     for (int i : {0, 3, 6})
         EXPECT_EQ(mqd_uis[i]->scene, nullptr) << i;
     for (int i : {1, 2, 4, 5, 7})

@@ -112,7 +112,7 @@ TEST_F(SaveTest, SaveInterruptedAtEveryCallLeavesOldOrNewFileWhole)
                     EXPECT_EQ(now, newBytes);
                 }
                 if (injected && !ok && !crash) {
-                    EXPECT_FALSE(exists("zombieData.dat.tmp")) << "temporary file left after a clean failure";
+                    EXPECT_FALSE(leftoverTemp()) << "temporary file left after a clean failure";
                 }
                 ++runs;
                 if (!injected)
@@ -138,7 +138,7 @@ TEST_F(SaveTest, ShortAndZeroWritesAreNotReportedAsSuccess)
     QD_setSaveFileOps(&zeroWrites);
     EXPECT_FALSE(saveGameData());
     EXPECT_FALSE(exists("zombieData.dat"));
-    EXPECT_FALSE(exists("zombieData.dat.tmp"));
+    EXPECT_FALSE(leftoverTemp());
     EXPECT_EQ(errors.size(), 1u);
 
     // Writes that take a few bytes at a time still complete the record.
