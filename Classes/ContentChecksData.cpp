@@ -3,11 +3,14 @@
 
 #include "ContentCheck.h"
 #include "EnemyData.h"
+#include "LuaDataMgr.h"
 #include "GameDataTables.h"
 #include "HeroWeaponData.h"
 #include "MetaGameData.h"
 #include "ReadString.h"
 #include "TollGateData.h"
+
+#include "zge/LuaStack.h"
 
 #include <lua.hpp>
 
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 using ELuna::LuaTable;
@@ -1156,7 +1160,44 @@ void checkTutorialEconomy(ContentCheckContext& ctx)
                     num(type) + ": the sword tutorial needs the sword for sale (2 or 3) or given by level 1");
 }
 
+// All scripts share one set of globals, so a table name used twice silently replaces the first
+// table. Loads the scripts again in a state of their own and watches which file defines what.
+void checkGlobalNames(ContentCheckContext& ctx)
+{
+    lua_State* L = ELuna::openLua();
+    std::unique_ptr<zge::LuaStack> stack(zge::LuaStack::attach(L));
+    const LuaScriptSettings& settings = LuaDataMgr::getInstance()->settings();
+    stack->setXXTEAKeyAndSign(settings.xxteaKey, settings.xxteaSign);
+    stack->addLuaLoader();
+    std::map<std::string, std::pair<const void*, std::string>> owners;
+    auto scan = [&](const std::string& file) {
+        lua_pushnil(L);
+        while (lua_next(L, LUA_GLOBALSINDEX)) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+                std::string name = lua_tostring(L, -2);
+                const void* identity = lua_topointer(L, -1);
+                auto it = owners.find(name);
+                if (it == owners.end()) {
+                    owners[name] = {identity, file};
+                } else if (it->second.first != identity) {
+                    ctx.problem(file, name, "", "replaces the table of the same name defined by " + it->second.second);
+                    it->second = {identity, file};
+                }
+            }
+            lua_pop(L, 1);
+        }
+    };
+    scan("the Lua libraries");
+    for (const char* file : LuaDataMgr::scriptFiles()) {
+        stack->requireModule(file);  // failures are the scripts check's to report
+        scan(file);
+    }
+    stack.reset();
+    lua_close(L);
+}
+
 ContentCheckRegistrar r0("tutorial-economy", 70, checkTutorialEconomy);
+ContentCheckRegistrar rg("global-names", 2, checkGlobalNames);
 ContentCheckRegistrar r1("heroes", 10, checkHeroes);
 ContentCheckRegistrar r2("hero-cards", 11, checkHeroCards);
 ContentCheckRegistrar r3("hero-levels", 12, checkHeroLevels);

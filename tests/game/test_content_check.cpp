@@ -105,3 +105,20 @@ TEST(ContentCheck, ChecksAreNamedAndOrdered)
     for (const char* n : {"levels", "hit-frames", "code-texts", "zombie-animations", "achievements"})
         EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
 }
+
+TEST(ContentCheck, ATableNameUsedByTwoScriptsIsReported)
+{
+    TempDir dir("check_globals");
+    dir.write("lua/weaponNormal.lua", kWeapons);
+    dir.write("lua/gate.lua", "weaponNormalPistol = { clash = true }\ntollGate0 = {}\n");
+    dir.write("lua/weaponUpdate.lua", "weaponNormalLaser.weaponLevel = 2 -- changing a table in place is fine\n");
+    dir.write("DataJson/userData.json", texts());
+    std::string report;
+    EXPECT_EQ(check(dir, &report, {"global-names"}), 1);
+    EXPECT_NE(report.find("lua/gate.lua: weaponNormalPistol: -: replaces the table of the same name defined by "
+                          "lua/weaponNormal.lua"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("weaponNormalLaser"), std::string::npos) << report;
+    EXPECT_EQ(report.find("tollGate0"), std::string::npos) << report;
+}
