@@ -11,10 +11,10 @@ WEAPONS = [
     dict(dmg=20, dmgUp=2, cap=12, capUp=0, round=0, ptype=0, param=0, dia=0, gold=0, bars=(0.30, 0.50, 0.20)),
     dict(dmg=9, dmgUp=1, cap=60, capUp=4, round=1, ptype=4, param=5, dia=0, gold=0, bars=(0.20, 0.80, 0.50)),
     dict(dmg=35, dmgUp=3, cap=0, capUp=0, round=0, ptype=3, param=0, dia=0, gold=800, bars=(0.50, 0.40, 0.10)),
-    dict(dmg=45, dmgUp=4, cap=8, capUp=1, round=15, ptype=3, param=0, dia=0, gold=2000, bars=(0.55, 0.25, 0.25)),
+    dict(dmg=45, dmgUp=4, cap=8, capUp=1, round=8, ptype=3, param=0, dia=0, gold=2000, bars=(0.55, 0.25, 0.25)),
     dict(dmg=40, dmgUp=3, cap=0, capUp=0, round=0, ptype=4, param=10, dia=0, gold=0, bars=(0.50, 0.35, 0.10)),
-    dict(dmg=4, dmgUp=1, cap=15, capUp=1, round=12, ptype=2, param=0, dia=120, gold=0, bars=(0.45, 0.60, 0.30)),
-    dict(dmg=70, dmgUp=5, cap=6, capUp=1, round=25, ptype=2, param=0, dia=200, gold=0, bars=(0.65, 0.20, 0.20)),
+    dict(dmg=4, dmgUp=1, cap=15, capUp=1, round=6, ptype=2, param=0, dia=120, gold=0, bars=(0.45, 0.60, 0.30)),
+    dict(dmg=70, dmgUp=5, cap=6, capUp=1, round=12, ptype=2, param=0, dia=200, gold=0, bars=(0.65, 0.20, 0.20)),
     dict(dmg=30, dmgUp=3, cap=0, capUp=0, round=0, ptype=5, param=0, dia=0, gold=0, bars=(0.45, 0.55, 0.10)),
 ]
 BAR_STEP = 0.02  # every upgrade step fills each bar by this much (0.65 + 28 * 0.02 < 1.25: capped below)
@@ -96,7 +96,7 @@ def skill(h, L):
     elif h == 2:  # bullets without reloading, more damage
         p0, p1, cont, cold = 15 + 6 * L, 0, 6000 + 1000 * L, 16000 - 1000 * L
     elif h == 3:  # stick storm hitting all around
-        p0, p1, cont, cold = 40 + 15 * L, 0, 4000 + 1000 * (L // 2), 20000 - 1000 * L
+        p0, p1, cont, cold = 10 + 4 * L, 0, 4000 + 1000 * (L // 2), 20000 - 1000 * L
     elif h == 4:  # big grenades
         p0, p1, cont, cold = 80 + 25 * L, 0, 6000 + 1000 * L, 16000 - 1000 * L
     else:         # shield
