@@ -73,6 +73,8 @@ public:
     void onTouchEnded(Touch* touch, TouchEvent* event) override;
     void onTouchCancelled(Touch* touch, TouchEvent* event) override;
     void onExit() override;
+    /// Draws the content clipped to the view's rectangle.
+    void visit(Renderer* renderer, const AffineTransform& parentWorld) override;
 
 protected:
     /// Runs on every offset change before the delegate hears of it (table views lay out cells here).

@@ -2,6 +2,8 @@
 
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
+#include "zge/Renderer.h"
+#include "zge/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,8 +126,46 @@ std::vector<Vec2> ProgressTimer::radialFan(float percent, const Vec2& mid)
     return fan;
 }
 
-void ProgressTimer::draw(Renderer*, const AffineTransform&)
+void ProgressTimer::draw(Renderer* renderer, const AffineTransform& world)
 {
+    auto* sprite = dynamic_cast<Sprite*>(m_sprite);
+    if (!sprite || !sprite->getSpriteFrame() || !sprite->getTexture() || m_percentage <= 0)
+        return;
+    const SpriteFrame& f = *sprite->getSpriteFrame();
+    const Size& size = getContentSize();
+    Rect box = f.trimmedBox();
+    if (size.width <= 0 || size.height <= 0 || box.size.width <= 0 || box.size.height <= 0)
+        return;
+    const Color3B& tint = getDisplayedColor();
+    Color4B colour(tint.r, tint.g, tint.b, getDisplayedOpacity());
+
+    // Normalised content point -> vertex with its texture coordinate in the frame's pixels.
+    auto vertex = [&](const Vec2& n) {
+        Vec2 local(n.x * size.width, n.y * size.height);
+        float fx = std::clamp((local.x - box.origin.x) / box.size.width, 0.f, 1.f);
+        float fy = std::clamp((local.y - box.origin.y) / box.size.height, 0.f, 1.f);
+        const Rect& r = f.rect;
+        Vec2 uv = f.rotated ? Vec2(r.origin.x + fy * r.size.height, r.origin.y + fx * r.size.width)
+                            : Vec2(r.origin.x + fx * r.size.width, r.origin.y + (1 - fy) * r.size.height);
+        return RenderVertex{local, uv, colour};
+    };
+
+    std::vector<RenderVertex> tris;
+    if (m_type == Type::Bar) {
+        Rect b = barRegion(m_percentage, m_midpoint, m_barChangeRate);
+        Vec2 p0 = b.origin, p1(b.getMaxX(), b.getMinY()), p2(b.getMaxX(), b.getMaxY()), p3(b.getMinX(), b.getMaxY());
+        for (const Vec2& p : {p0, p1, p2, p0, p2, p3})
+            tris.push_back(vertex(p));
+    } else {
+        std::vector<Vec2> fan = radialFan(m_percentage, m_midpoint);
+        for (size_t i = 1; i + 1 < fan.size(); ++i) {
+            tris.push_back(vertex(fan[0]));
+            tris.push_back(vertex(fan[i]));
+            tris.push_back(vertex(fan[i + 1]));
+        }
+    }
+    if (!tris.empty())
+        renderer->drawTriangles(sprite->getTexture().get(), tris.data(), tris.size(), world, sprite->getBlendFunc());
 }
 
 // --- actions -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "zge/ScrollView.h"
 
 #include "zge/DumpWriter.h"
+#include "zge/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,18 @@ void ScrollView::onExit()
     m_touchId = -1;
     m_dragging = false;
     Layer::onExit();
+}
+
+void ScrollView::visit(Renderer* renderer, const AffineTransform& parentWorld)
+{
+    if (!renderer || !isVisible()) {
+        Layer::visit(renderer, parentWorld);
+        return;
+    }
+    AffineTransform world = parentWorld * getNodeToParentTransform();
+    renderer->pushScissor(world.apply(Rect(0, 0, m_viewSize.width, m_viewSize.height)));
+    Layer::visit(renderer, parentWorld);
+    renderer->popScissor();
 }
 
 } // namespace zge
