@@ -193,3 +193,13 @@ TEST(HarnessArguments, ParsesTheFlagsAndRefusesBadOnes)
         EXPECT_FALSE(Harness::parseArguments(bad, p, error)) << bad[0];
     }
 }
+
+TEST_F(HarnessTest, TheGameEndingStopsTheScript)
+{
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->scheduleOnce([](float) { Director::getInstance()->end(); }, "quit-dialog", 0.1f);
+    EXPECT_EQ(run("frames 100\ndump\nfly\n"), 0); // nothing after the end runs, not even the bad line
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 6u);
+    EXPECT_TRUE(out.str().empty());
+}

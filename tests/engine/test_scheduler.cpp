@@ -145,3 +145,20 @@ TEST_F(EngineTest, ACallbackMayRemoveTheParentThatHoldsItAndKeepUsingBoth)
     EXPECT_EQ(seenTag, 105);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST_F(EngineTest, ObjectsOutsideTheTreeCanOwnTimers)
+{
+    // The wave generator is not a node: its timers run from the start and stop when it says so.
+    struct Generator : Ref {
+        int ticks = 0;
+    };
+    auto* g = new Generator;
+    auto* sch = Director::getInstance()->getScheduler();
+    sch->schedule([g](float) { ++g->ticks; }, g, "spawn", 0.f, kRepeatForever, 0.f, false);
+    frames(3);
+    EXPECT_EQ(g->ticks, 3);
+    sch->unscheduleAllForTarget(g);
+    frames(2);
+    EXPECT_EQ(g->ticks, 3);
+    g->release();
+}

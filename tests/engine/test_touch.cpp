@@ -207,3 +207,21 @@ TEST_F(EngineTest, NotificationsReachObserversAndMessageBoxesAreRecorded)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("BoneSprite SetAction Warning"), std::string::npos);
 }
+
+TEST_F(EngineTest, TouchCanBeSwitchedOffInsideBeganAndOnAgainLater)
+{
+    std::vector<std::string> log;
+    auto* settle = TouchLayer::make(&log, "settle", -128, true, true);
+    settle->onBegan = [&](Touch*) {
+        settle->setTouchEnabled(false); // one tap only
+        return true;
+    };
+    scene->addChild(settle);
+    auto* below = TouchLayer::make(&log, "below", 0, true, true);
+    scene->addChild(below);
+    tap(1, 1, 1);
+    tap(2, 1, 1);
+    settle->setTouchEnabled(true);
+    tap(3, 1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"settle began 1", "below began 2", "below ended", "settle began 3"}));
+}
