@@ -136,9 +136,12 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
             if (phase == TouchPhase::Began) {
                 hold(h->delegate->touchDelegateOwner());
                 bool claimed = h->delegate->onTouchBegan(touch, &ev);
-                if (!claimed || h->removed)
+                if (!claimed)
                     continue;
-                h->claimed.push_back(id);
+                // A handler that switched itself off while claiming still swallows this touch,
+                // but gets no moves or end.
+                if (!h->removed)
+                    h->claimed.push_back(id);
             } else {
                 auto it = std::find(h->claimed.begin(), h->claimed.end(), id);
                 if (it == h->claimed.end())
