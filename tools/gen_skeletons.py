@@ -323,7 +323,8 @@ def hero_figure(sk, entry, anim_defs, parts_wanted, weapon_word, tier):
         elif weapon_word == "boxing":
             sk.slot("weapon", "hand", w, 0, 0)
         else:
-            sk.slot("weapon", "hand", w, w.w * 0.3, 0, rotation=0)
+            # Along the forearm's pointing direction, so the gun is level when the arm is raised.
+            sk.slot("weapon", "hand", w, 0, -w.w * 0.3, rotation=-90)
         pics.append(w)
     if "arm" in parts_wanted:
         sk.slot("armF", "armF", parts["arm"], 0, -rig.arm / 2)
@@ -956,6 +957,16 @@ def build_skeleton(entry):
             word = "m4"
         wanted = {"hero_body": ("body",), "hero_weapon": ("weapon",), "hero_arm": ("arm",),
                   "hero_preview": ("body", "weapon", "arm")}[g]
+        if g in ("hero_weapon", "hero_arm"):
+            # Same rig, sizes and hit frames as the body it is played with, so all three move together.
+            body = next((b for b in CATALOGUE["skeletons"] if b["group"] == "hero_body" and b["atlas"] == entry["atlas"]
+                         and b["name"].endswith("_no_" + word)), None)
+            if body:
+                marks = {a["name"]: a.get("marks") for a in body["actions"]}
+                actions = [dict(a, marks=a.get("marks") or marks.get(a["name"]) or {}) for a in entry["actions"]]
+                entry = dict(entry, size=body.get("size"), actions=actions)
+            else:
+                entry = dict(entry, size=[80, 200])
         if g == "hero_preview":
             word = {"lion_pistol": "pistol", "baby_doll_sword": "sword", "rambo_m4": "m4", "altuve_stick": "stick",
                     "cammy_generade": "generade", "tyant_boxing": "boxing"}.get(name, word)

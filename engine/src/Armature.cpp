@@ -1,6 +1,8 @@
 #include "zge/Armature.h"
 
 #include "zge/DumpWriter.h"
+#include "zge/Renderer.h"
+#include "zge/Texture.h"
 
 namespace zge {
 
@@ -40,9 +42,30 @@ void Armature::update(float dt)
     refreshBounds();
 }
 
-void Armature::draw(Renderer*, const AffineTransform&)
+void Armature::draw(Renderer* renderer, const AffineTransform& world)
 {
-    // Drawn through the renderer's textured quads once it is available.
+    const ArmatureFrame* frame = m_animation.currentFrame();
+    if (!frame)
+        return;
+    // Pictures are placed from the armature's origin, which sits at the anchor.
+    Vec2 origin = getAnchorPointInPoints();
+    const Color3B& tint = getDisplayedColor();
+    float opacity = getDisplayedOpacity() / 255.f;
+    for (const ArmaturePicture& p : frame->pictures) {
+        auto found = m_textures.find(p.image);
+        if (found == m_textures.end())
+            found = m_textures.emplace(p.image, TextureCache::instance().addImage(p.image)).first;
+        const Texture* texture = found->second.get();
+        if (!texture)
+            continue;
+        AffineTransform local = AffineTransform::translation(origin.x + p.x, origin.y + p.y) *
+                                AffineTransform::rotationDegrees(p.rotation) *
+                                AffineTransform::scaling(p.scaleX, p.scaleY);
+        Rect src(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
+        Rect dst(-p.width / 2, -p.height / 2, p.width, p.height);
+        auto alpha = static_cast<uint8_t>(p.opacity * opacity + 0.5f);
+        renderer->drawTexture(*texture, src, false, dst, world * local, Color4B(tint, alpha), BlendFunc::alphaBlend());
+    }
 }
 
 void Armature::dumpFields(DumpWriter& writer) const

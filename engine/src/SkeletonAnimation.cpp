@@ -2,6 +2,7 @@
 
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
+#include "zge/Texture.h"
 
 namespace zge {
 
@@ -73,9 +74,49 @@ std::vector<SkeletonQuad> SkeletonAnimation::quads() const
     return out;
 }
 
-void SkeletonAnimation::draw(Renderer*, const AffineTransform&)
+namespace {
+uint8_t channel(float v)
 {
-    // Drawn through the renderer's textured quads once it is available.
+    return static_cast<uint8_t>(v <= 0.f ? 0 : v >= 1.f ? 255 : v * 255.f + 0.5f);
+}
+} // namespace
+
+void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& world)
+{
+    std::vector<SkeletonQuad> pictures = quads();
+    if (pictures.empty())
+        return;
+    const Color3B& tint = getDisplayedColor();
+    float opacity = getDisplayedOpacity() / 255.f;
+    // Consecutive pictures of one page and blend mode go out in one call.
+    size_t i = 0;
+    while (i < pictures.size()) {
+        const AtlasPage* page = pictures[i].page;
+        bool additive = pictures[i].additive;
+        auto found = m_textures.find(page);
+        if (found == m_textures.end())
+            found = m_textures.emplace(page, TextureCache::instance().addImage(page->file)).first;
+        const Texture* texture = found->second.get();
+        float tw = texture ? static_cast<float>(texture->pixelsWide()) : 1.f;
+        float th = texture ? static_cast<float>(texture->pixelsHigh()) : 1.f;
+        m_vertices.clear();
+        for (; i < pictures.size() && pictures[i].page == page && pictures[i].additive == additive; ++i) {
+            const SkeletonQuad& q = pictures[i];
+            Color4B c(channel(q.color.r * tint.r / 255.f), channel(q.color.g * tint.g / 255.f),
+                      channel(q.color.b * tint.b / 255.f), channel(q.color.a * opacity));
+            if (c.a == 0)
+                continue;
+            auto corner = [&](int k) {
+                return RenderVertex{Vec2(q.vertices[k * 2], q.vertices[k * 2 + 1]),
+                                    Vec2(q.uvs[k * 2] * tw, q.uvs[k * 2 + 1] * th), c};
+            };
+            for (int k : {0, 1, 2, 0, 2, 3})
+                m_vertices.push_back(corner(k));
+        }
+        if (!m_vertices.empty())
+            renderer->drawTriangles(texture, m_vertices.data(), m_vertices.size(), world,
+                                    additive ? BlendFunc::additive() : BlendFunc::alphaBlend());
+    }
 }
 
 void SkeletonAnimation::dumpFields(DumpWriter& writer) const

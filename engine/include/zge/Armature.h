@@ -4,7 +4,13 @@
 #include "zge/ArmatureData.h"
 #include "zge/Node.h"
 
+#include <map>
+#include <memory>
+#include <string>
+
 namespace zge {
+
+class Texture;
 
 /// A node that plays one armature's movements. Its content size is the bounding box of the pictures
 /// it shows, with the anchor placed so that the armature's origin sits at the node's position.
@@ -31,6 +37,7 @@ private:
     ArmatureAnimation m_animation;
     const ArmatureFrame* m_boundsFrame = nullptr;
     bool m_haveBounds = false;
+    std::map<std::string, std::shared_ptr<Texture>> m_textures;
 };
 
 } // namespace zge

@@ -2,13 +2,17 @@
 #define ZGE_SKELETONANIMATION_H
 
 #include "zge/Node.h"
+#include "zge/Renderer.h"
 #include "zge/Skeleton.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zge {
+
+class Texture;
 
 /// A node that shows one posed skeleton and plays its animations on track 0. Its per-frame update
 /// advances the animation, so pausing the node freezes it. Skeleton space has its origin at the
@@ -43,6 +47,8 @@ private:
     void refreshPose();
 
     std::unique_ptr<SkeletonData> m_owned;
+    std::map<const AtlasPage*, std::shared_ptr<Texture>> m_textures;
+    std::vector<RenderVertex> m_vertices; // reused from frame to frame
     const SkeletonData* m_data;
     Skeleton m_skeleton;
     AnimationState m_state;
