@@ -1,0 +1,126 @@
+#include "../engine/EngineFixture.h"
+
+#include "zge/Application.h"
+#include "zge/Backend.h"
+#include "zge/DesktopBackend.h"
+#include "zge/Layer.h"
+#include "zge/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+using namespace zge;
+
+namespace {
+
+struct RecordingApp : Application {
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+struct Finger : Layer {
+    std::vector<std::string> seen;
+    std::vector<std::string> keys;
+    bool onTouchBegan(Touch* t, TouchEvent*) override
+    {
+        seen.push_back("began " + std::to_string(t->getID()) + " " + std::to_string(int(t->getLocation().x)) + "," +
+                       std::to_string(int(t->getLocation().y)));
+        return true;
+    }
+    void onTouchMoved(Touch* t, TouchEvent*) override { seen.push_back("moved " + std::to_string(int(t->getLocation().x))); }
+    void onTouchEnded(Touch*, TouchEvent*) override { seen.push_back("ended"); }
+    void onKeyDown(const std::string& k) override { keys.push_back(k + " down"); }
+};
+
+void push(const SDL_Event& e)
+{
+    SDL_Event copy = e;
+    SDL_PushEvent(&copy);
+}
+
+SDL_Event mouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+class DesktopWindow : public EngineTest {};
+
+} // namespace
+
+// The window backend on SDL's off-screen video driver: the same code as on a desktop, without a display.
+TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
+{
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    registerDesktopBackend();
+    auto backend = Backend::createDesktop();
+    ASSERT_TRUE(backend);
+    if (!backend->init(960, 640))
+        GTEST_SKIP() << "no SDL video driver here";
+    EXPECT_FALSE(backend->isHeadless());
+    RecordingApp app;
+    Director* d = Director::getInstance();
+    d->setBackend(backend.get());
+    d->setRenderer(backend->renderer());
+    ASSERT_TRUE(d->getRenderer());
+    EXPECT_EQ(d->getRenderer()->viewSize(), Size(960, 640));
+
+    scene->addChild(LayerColor::create(Color4B(0, 120, 0, 255)));
+    Finger* finger = createNode<Finger>();
+    finger->setTouchMode(Layer::TouchMode::OneByOne);
+    finger->setTouchEnabled(true);
+    finger->setKeyboardEnabled(true);
+    scene->addChild(finger);
+    frames(1);
+
+    // Window pixels with the origin at the top left become engine points with y up.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 40));
+    push(mouse(SDL_MOUSEMOTION, 150, 40));
+    push(mouse(SDL_MOUSEBUTTONUP, 150, 40));
+    push(mouse(SDL_MOUSEMOTION, 300, 300)); // no button: not a touch
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    push(key);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); // repeated: still one background
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(backend->pollEvents());
+    EXPECT_EQ(finger->seen, (std::vector<std::string>{"began 0 100,600", "moved 150", "ended"}));
+    EXPECT_EQ(finger->keys, (std::vector<std::string>{"Left down"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+
+    // Each frame shows the scene: the picture the window gets is the scene's colour.
+    frames(1);
+    auto* soft = dynamic_cast<SdlRenderer*>(d->getRenderer());
+    ASSERT_TRUE(soft);
+    soft->flush();
+    EXPECT_EQ(soft->picture().pixel(480, 320), 0xFF007800u);
+
+    push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(backend->pollEvents()) << "closing the window ends the game";
+    d->setRenderer(nullptr);
+    d->setBackend(nullptr);
+    backend->shutdown();
+}
