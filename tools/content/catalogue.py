@@ -92,8 +92,22 @@ def zombie_skeletons():
     return out
 
 
+# Content sizes the game gives these sprites (hit boxes and layout), a hint for drawing.
+SIZES = {
+    "dr_zombie_skill": (260, 200), "girl": (60, 200), "soldier": (60, 200), "road_barrier": (120, 120),
+    "item_box_wood_appearance": (150, 150), "item_box_iron_appearance": (120, 120),
+    "item_bomb_box_appearance": (120, 120), "item_drawings_appearance": (65, 65),
+}
+for _n in ("item_medical_box", "item_shell", "item_syringes", "item_shield_box", "item_shoe_box",
+           "item_missile_box", "item_bomb"):
+    SIZES[_n + "_appearance"] = (100, 100)
+for _n in ("zombie", "wave", "time", "protection", "escape_2", "boss", "boom", "hostage", "key"):
+    SIZES["map_icon_" + _n] = (160, 160)
+
+
 def _simple(group, folder, items, atlas=None):
-    return [_skel("%s/%s" % (folder, name), "%s/%s" % (folder, atlas or name), group, _acts(pairs))
+    return [_skel("%s/%s" % (folder, name), "%s/%s" % (folder, atlas or name), group, _acts(pairs),
+                  SIZES.get(name))
             for name, pairs in items]
 
 
