@@ -1,6 +1,7 @@
 #include "DayLoginGift.h"
 
 #include "GameData.h"
+#include "MetaGameData.h"
 #include "TimeTools.h"
 
 #include "zge/Log.h"
@@ -53,4 +54,14 @@ bool claimDayLoginGift(int day, int type, int id, int amount)
     bool giftSaved = saveDayLoginGiftData();
     bool mainSaved = saveGameData();
     return giftSaved && mainSaved;
+}
+
+bool claimDayLoginGift(int day)
+{
+    if (day < 1 || day > DAY_LOGIN_GIFT_COUNT) {
+        zge::logError("gift: no day %d in the 7-day cycle", day);
+        return false;
+    }
+    const DayLoginGift& reward = dayLoginGift[day - 1];
+    return claimDayLoginGift(day, reward.rewardType, reward.rewardItemId, reward.rewardNum);
 }

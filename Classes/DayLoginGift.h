@@ -15,5 +15,7 @@ int decideTodayLoginGiftDay();
 /// material), records the claim now and saves the gift file and the main file. False when `day` is
 /// not 1..7, the reward kind is unknown (nothing granted) or a save failed.
 bool claimDayLoginGift(int day, int type, int id, int amount);
+/// The same with the reward of `day` in the reward table (dayLoginGift, filled by initDayLoginGiftStruct).
+bool claimDayLoginGift(int day);
 
 #endif

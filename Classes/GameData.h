@@ -8,6 +8,7 @@
 // field in a zero, so a damaged file can neither crash the game nor be written back damaged.
 
 #include "GameDataTables.h"
+#include "MetaGameData.h"
 #include "ShopWeaponItem.h"
 
 #include <cstddef>
@@ -20,8 +21,7 @@ constexpr int HERO_WEAPON_SLOT_COUNT = 4;
 constexpr int GATE_STARS_MAX = 3;
 constexpr int MATERIAL_ID_FIRST = 6;          // gold material; 7 silver, 8 copper, 9..20 blueprints
 constexpr int MATERIAL_ID_LAST = 20;
-constexpr int ARCHIEVE_COUNT = 21;
-constexpr int DAY_LOGIN_GIFT_DAYS = 7;
+constexpr int DAY_LOGIN_GIFT_DAYS = DAY_LOGIN_GIFT_COUNT;
 constexpr int BEGINNER_GUIDE_FLAG_COUNT = 18;
 constexpr int32_t PHYSICAL_FORCE_MAX = 3;
 constexpr int32_t PHYSICAL_FORCE_INTERVAL_MS = 1200000;  // one energy point every 20 minutes

@@ -2,6 +2,7 @@
 #include "save_test_fixture.h"
 
 #include "DayLoginGift.h"
+#include "MetaGameData.h"
 #include "TimeTools.h"
 
 namespace {
@@ -199,6 +200,12 @@ TEST_F(SaveTest, ClaimingTheGiftGrantsTheRewardAndSavesBothFiles)
         ++day;
     }
     EXPECT_EQ(decideTodayLoginGiftDay(), 0);  // claimed just now
+
+    // From the reward table: day 6 gives 2 silver here.
+    dayLoginGift[5] = {6, 1, 1, 2};
+    const int32_t silver = *gameHistoryMaterial(7);
+    EXPECT_TRUE(claimDayLoginGift(6));
+    EXPECT_EQ(*gameHistoryMaterial(7), silver + 2);
 
     const int32_t gold = gameHistoryData.goldMoney;
     EXPECT_FALSE(claimDayLoginGift(3, 2, 0, 10));  // unknown reward kind
