@@ -164,6 +164,36 @@ TEST_F(MenuTest, CallbackMayRemoveItsOwnMenu)
     EXPECT_EQ(below->events.size(), 2u) << "with the menu gone the touch reaches the layer below";
 }
 
+namespace {
+
+// The game's drawing helpers take a target and a handler and build the menu themselves.
+Menu* drawButton(Node* layer, Ref* target, SEL_MenuHandler handler)
+{
+    Node* pic = Node::create();
+    pic->setContentSize(Size(40, 40));
+    auto* item = MenuItemSprite::create(pic, nullptr, nullptr, target, handler);
+    item->setPosition(700, 500);
+    Menu* m = Menu::createWithItem(item);
+    layer->addChild(m);
+    return m;
+}
+
+struct ShopLayer : Layer {
+    int closed = 0;
+    void backButton(Ref*) { ++closed; }
+};
+
+} // namespace
+
+TEST_F(MenuTest, HandlersPassedThroughHelpers)
+{
+    auto* shop = createNode<ShopLayer>();
+    scene->addChild(shop);
+    drawButton(shop, shop, ZGE_MENU_SELECTOR(ShopLayer::backButton));
+    tap(700, 500);
+    EXPECT_EQ(shop->closed, 1);
+}
+
 TEST_F(MenuTest, MemberFunctionTargets)
 {
     struct Screen : Ref {

@@ -3,10 +3,12 @@
 #include "UiTestSupport.h"
 
 #include "zge/FileUtils.h"
+#include "zge/Harness.h"
 #include "zge/Menu.h"
 #include "zge/UIWidgets.h"
 
 #include <algorithm>
+#include <sstream>
 
 using namespace zge;
 
@@ -268,4 +270,22 @@ TEST_F(WidgetTest, NamedActionsMoveScaleFadeShowAndHideOverTime)
     ASSERT_TRUE(am.playActionByName("testDialog.json", "dialog_appear"));
     EXPECT_EQ(second->seekWidgetByName("dialog_box")->getOpacity(), 0);
     EXPECT_EQ(box->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(WidgetTest, HarnessDumpsWidgetsAndTapsThemByName)
+{
+    UITouchGroup* g = load("UIStudio/testDialog.json");
+    auto* yes = dynamic_cast<UIButton*>(g->getWidgetByName("button_yes"));
+    yes->addTouchEventListener(static_cast<Ref*>(events), ZGE_TOUCH_SELECTOR(Events::onTouch));
+    std::string dump = Harness::dumpJson();
+    EXPECT_NE(dump.find("\"kind\":\"Button\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"widget\":\"button_yes\""), std::string::npos);
+    EXPECT_NE(dump.find("\"percent\":40"), std::string::npos) << "the loading bar's percent is shown";
+    EXPECT_NE(dump.find("\"text\":\"Revive?\""), std::string::npos);
+
+    std::istringstream script("tap-node button_yes\nframes 1\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(Harness::runScript(script, out, err), 0) << err.str();
+    using E = std::pair<std::string, int>;
+    EXPECT_EQ(events->got, (std::vector<E>{{"button_yes", 0}, {"button_yes", 2}}));
 }

@@ -9,6 +9,10 @@ namespace zge {
 
 /// Menu callbacks receive the item that was activated.
 using MenuCallback = std::function<void(Ref* sender)>;
+/// A member-function handler in a form that helpers can pass around without templates, made with
+/// ZGE_MENU_SELECTOR(Class::method) from a method of any Ref-derived class.
+using SEL_MenuHandler = void (Ref::*)(Ref*);
+#define ZGE_MENU_SELECTOR(member) static_cast<::zge::SEL_MenuHandler>(&member)
 
 /// A touchable entry of a Menu. Anchored at its centre; the menu decides when it is selected and
 /// activated, the item only reacts.

@@ -18,6 +18,9 @@ enum UITouchEventType {
 };
 
 using UITouchHandler = std::function<void(Ref* sender, UITouchEventType type)>;
+/// A widget touch handler that helpers can pass around: ZGE_TOUCH_SELECTOR(Class::method).
+using SEL_TouchEvent = void (Ref::*)(Ref*, UITouchEventType);
+#define ZGE_TOUCH_SELECTOR(member) static_cast<::zge::SEL_TouchEvent>(&member)
 
 /// Where a picture name points: a file under the resources, or a frame of the sprite-frame cache.
 enum class UITextureType { Local, Plist };
