@@ -75,7 +75,9 @@ ReadString& ContentCheckContext::texts() const { return *ReadString::getInstance
 void ContentCheckContext::problem(const std::string& file, const std::string& table, const std::string& key,
                                   const std::string& what)
 {
-    m_problems.push_back({file, table, key, what});
+    // A table reached from several places (a rule shared by levels) is reported once.
+    if (m_seen.insert(file + '\n' + table + '\n' + key + '\n' + what).second)
+        m_problems.push_back({file, table, key, what});
 }
 
 std::optional<ELuna::LuaTable> ContentCheckContext::table(const std::string& file, const std::string& name)

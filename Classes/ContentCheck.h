@@ -80,6 +80,7 @@ private:
     std::string m_catalogueError;
     std::vector<ContentProblem> m_problems;
     std::set<std::string> m_textKeys;
+    std::set<std::string> m_seen;
     int m_tablesRead = 0;
 };
 

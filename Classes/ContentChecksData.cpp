@@ -281,6 +281,31 @@ std::optional<int> bodyLength(const ContentCheckContext& ctx, const std::string&
     return ctx.catalogue() ? ctx.catalogue()->length(skeleton, action) : std::nullopt;
 }
 
+// The grenade explosion of hero `hero` at every upgrade stage; the hit frame must come before its
+// last frame. Only cammy's explosion has a skill action of its own.
+void checkGrenadeFrame(ContentCheckContext& ctx, const std::string& label, const char* key, int frame, int hero,
+                       bool skill)
+{
+    const std::string base = hero == 4 ? "cammy_generade_boom"
+                             : hero == 5 ? "tyant_generade_boom"
+                             : hero == 2 ? "rambo_generade_boom"
+                                         : "lion_generade_boom";
+    const char* action = skill && hero == 4 ? "skill" : "attack";
+    for (const char* suffix : {"", "_lv2", "_lv3"}) {
+        auto len = bodyLength(ctx, base + suffix, action);
+        if (!len) {
+            if (ctx.catalogue())
+                ctx.problem(kFrameFile, label, key, "explosion \"" + base + suffix + "\" with action \"" + action +
+                                                        "\" is not in the animation catalogue");
+            continue;
+        }
+        if (frame < 0 || frame >= *len - 1)
+            ctx.problem(kFrameFile, label, key,
+                        num(frame) + " must lie before the last frame " + num(*len - 1) + " of the explosion " + base +
+                            suffix + " \"" + action + "\"");
+    }
+}
+
 void checkHitFrames(ContentCheckContext& ctx)
 {
     struct Pair {
@@ -324,8 +349,18 @@ void checkHitFrames(ContentCheckContext& ctx)
                         ctx.problem(kFrameFile, label, p.disturb,
                                     num(d) + " is outside " + skeleton + " \"" + p.action + "\" (frames 0-" + num(last) + ")");
                     // Grenade hits are timed on the explosion, not on the hero's body.
-                    if (w == 3 && (std::string(p.action) == "attack" || std::string(p.action) == "skill"))
+                    if (w == 3 && (std::string(p.action) == "attack" || std::string(p.action) == "skill")) {
+                        checkGrenadeFrame(ctx, label, p.collision, c, h, std::string(p.action) == "skill");
                         continue;
+                    }
+                    if (w == 5 && std::string(p.action) == "attack") {
+                        // The beam hurts on frames below 21 from the hit frame on, and stops at 21.
+                        if (c >= 21)
+                            ctx.problem(kFrameFile, label, p.collision, num(c) + ": the laser hurts only on frames below 21");
+                        if (*len < 22)
+                            ctx.problem(kFrameFile, label, p.collision,
+                                        skeleton + " \"attack\" has " + num(*len) + " frames; the laser needs at least 22");
+                    }
                     if (c < 0 || c >= last)
                         ctx.problem(kFrameFile, label, p.collision,
                                     num(c) + " must lie before the last frame " + num(last) + " of " + skeleton +
