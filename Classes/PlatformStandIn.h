@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 /// Answers the Java side's calls when the game runs without a Java VM (desktop and headless):
 /// advertisements and sharing become a short notice, and a rewarded video is "watched" during a
@@ -28,8 +29,11 @@ public:
     void finishVideoNow();
     int videoRemainingMs() const;
 
-    /// Where notices go: the screen shows them when a sink is set; they are always logged.
+    /// Where notices go besides the log: by default a short line at the top of the running scene;
+    /// a sink set here replaces that (tests).
     void setNoticeSink(std::function<void(const std::string&)> sink) { m_sink = std::move(sink); }
+    /// Every notice so far (the harness state shows the last few).
+    const std::vector<std::string>& notices() const { return m_notices; }
     void setVideoDurationMs(int ms) { m_videoMs = ms; }
     /// Forgets a running video (tests).
     void reset();
@@ -40,10 +44,14 @@ private:
     void videoFinished();
 
     std::function<void(const std::string&)> m_sink;
+    std::vector<std::string> m_notices;
     bool m_videoShowing = false;
     int m_videoStartMs = 0;
     int m_videoMs = kDefaultVideoMs;
     int m_lastAnnouncedSecond = -1;
 };
+
+/// The harness's `video-finish` command (a rewarded video ends at once) and its "platform" state.
+void registerPlatformHarness();
 
 #endif

@@ -3,6 +3,7 @@
 // commands and state fields) before the runner starts.
 #include "ContentCheck.h"
 #include "GameApplication.h"
+#include "PlatformStandIn.h"
 #include "RandomTools.h"
 #include "SceneRegistry.h"
 #include "SaveInspector.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);
     registerRandomHarnessHooks();
+    // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
+    registerPlatformHarness();
     int status = zge::Harness::main(argc, argv);
     zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
     return status;
