@@ -89,10 +89,10 @@ TEST_F(UiDrawing, ScrollViewClipsItsContentAndPanelsFill)
 TEST_F(UiDrawing, LoadingBarShowsItsPercent)
 {
     rtest::TempResources res;
-    res.writeImage("UIStudio/image/bar.png", rtest::solid(50, 10, RED));
+    res.writeImage("UIStudio/image/red_bar_50x10.png", rtest::solid(50, 10, RED));
     Canvas c;
     UILoadingBar* bar = UILoadingBar::create();
-    bar->loadTexture("UIStudio/image/bar.png");
+    bar->loadTexture("UIStudio/image/red_bar_50x10.png");
     EXPECT_EQ(bar->getContentSize(), Size(50, 10));
     bar->setContentSize(Size(100, 20));   // stretched by the layout
     bar->setAnchorPoint(Vec2(0, 0));

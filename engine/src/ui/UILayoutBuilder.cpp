@@ -168,8 +168,9 @@ UIWidget* UILayoutReader::widgetFromJsonFile(const std::string& resourceName)
 
 UIActionManager& UIActionManager::instance()
 {
-    static UIActionManager m;
-    return m;
+    // Never destroyed: widget destructors reach it while the program exits.
+    static UIActionManager* m = new UIActionManager();
+    return *m;
 }
 
 UIActionManager::Layout* UIActionManager::find(const std::string& actionFile)
