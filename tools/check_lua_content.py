@@ -840,35 +840,41 @@ class Content:
                 continue
             task, p0, p1 = gate.get("taskType"), gate.get("taskParameter0"), gate.get("taskParameter1")
             seconds = (p0 / 1000.0 + 10) if task in (2, 6) and p0 else 240
-            try:
-                gen = wave_model.Generator(wt if isinstance(wt, dict) else None,
-                                           tt if isinstance(tt, dict) else None).run(seconds)
-            except (KeyError, TypeError, ValueError) as e:
-                self.c.bad(where, "its rules cannot be played: %r" % (e,))
-                continue
-            times = [t for t, _, _ in gen.spawns]
-            if not times or times[0] > 10000:
-                self.c.bad(where, "no enemy comes in the first 10 s")
-                continue
-            kinds = [k for _, k, _ in gen.spawns]
-            needs_more = task != 1
-            if needs_more:
-                gaps = [b - a for a, b in zip([0] + times, times + [int(seconds * 1000)])]
-                if max(gaps) > 30000:
-                    self.c.bad(where, "the rules bring nobody for %d s" % (max(gaps) // 1000))
-            if task == 0 and kinds.count(p0) < (p1 or 0):
-                self.c.bad(where, "only %d of the %d target zombies come in 4 minutes" % (kinds.count(p0), p1))
-            if task == 4 and len(kinds) < (p0 or 0):
-                self.c.bad(where, "only %d of the %d zombies to kill come in 4 minutes" % (len(kinds), p0))
-            if task == 8 and 10 not in kinds:
-                self.c.bad(where, "the boss never comes")
-            if task == 1 and gen.cleared_at is None:
-                self.c.bad(where, "the last wave is never cleared")
-            if task == 9:
-                bombs = self.expected_bombs(gen)
-                if bombs < 2 * (p0 or 0):
-                    self.c.bad(where, "only %.1f bombs expected in 4 minutes for %d targets" % (bombs, p0))
-            self.played[i] = gen
+            for shared in ((False, True) if isinstance(tt, dict) and isinstance(wt, dict) else (False,)):
+                try:
+                    gen = wave_model.Generator(wt if isinstance(wt, dict) else None,
+                                               tt if isinstance(tt, dict) else None,
+                                               shared_load=shared).run(seconds)
+                except (KeyError, TypeError, ValueError) as e:
+                    self.c.bad(where, "its rules cannot be played: %r" % (e,))
+                    break
+                self.judge_play(where + (" (time-rule loads shared)" if shared else ""), gate, gen, seconds)
+
+    def judge_play(self, where, gate, gen, seconds):
+        task, p0, p1 = gate.get("taskType"), gate.get("taskParameter0"), gate.get("taskParameter1")
+        times = [t for t, _, _ in gen.spawns]
+        if not times or times[0] > 10000:
+            self.c.bad(where, "no enemy comes in the first 10 s")
+            return
+        kinds = [k for _, k, _ in gen.spawns]
+        needs_more = task != 1
+        if needs_more:
+            gaps = [b - a for a, b in zip([0] + times, times + [int(seconds * 1000)])]
+            if max(gaps) > 30000:
+                self.c.bad(where, "the rules bring nobody for %d s" % (max(gaps) // 1000))
+        if task == 0 and kinds.count(p0) < (p1 or 0):
+            self.c.bad(where, "only %d of the %d target zombies come in 4 minutes" % (kinds.count(p0), p1))
+        if task == 4 and len(kinds) < (p0 or 0):
+            self.c.bad(where, "only %d of the %d zombies to kill come in 4 minutes" % (len(kinds), p0))
+        if task == 8 and 10 not in kinds:
+            self.c.bad(where, "the boss never comes")
+        if task == 1 and gen.cleared_at is None:
+            self.c.bad(where, "the last wave is never cleared")
+        if task == 9:
+            bombs = self.expected_bombs(gen)
+            if bombs < 2 * (p0 or 0):
+                self.c.bad(where, "only %.1f bombs expected in 4 minutes for %d targets" % (bombs, p0))
+        self.played[where] = gen
 
     def expected_bombs(self, gen):
         total = 0.0

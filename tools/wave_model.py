@@ -39,7 +39,10 @@ class Rule:
 
 
 class Generator:
-    def __init__(self, wave_table, time_table, lifetime_ms=4000):
+    def __init__(self, wave_table, time_table, lifetime_ms=4000, shared_load=False):
+        # shared_load: the time rule's bundle loads write the wave rule's group members too,
+        # as its replay does (one reading of the generator); content must survive both.
+        self.shared_load = shared_load
         self.W = Rule(wave_table, False) if wave_table else None
         self.T = Rule(time_table, True) if time_table else None
         self.now = 0
@@ -177,6 +180,8 @@ class Generator:
         T.group_max, T.group_interval, T.group = int(bd["groupMax"]), int(bd["timeInterVal"]), 1
         T.attr = bd
         T.bundle_interval = int(bd["bundleInterVal"])
+        if self.shared_load and self.W is not None:
+            self.W.group_max, self.W.group_interval, self.W.group = T.group_max, T.group_interval, 1
 
     def excute_for_time(self):
         T = self.T
