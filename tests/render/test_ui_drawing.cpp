@@ -106,3 +106,42 @@ TEST_F(UiDrawing, LoadingBarShowsItsPercent)
     EXPECT_EQ(c.at(45, 10), BLACK);
     EXPECT_EQ(c.at(95, 10), RED);
 }
+
+TEST_F(UiDrawing, TimerOfARotatedAtlasFrameShowsTheRightPart)
+{
+    // A 20 x 10 picture, red in its top-left quarter and blue elsewhere, stored turned 90 degrees
+    // clockwise as a 10 x 20 atlas part: picture pixel (a, b) sits at (9 - b, a) in the part.
+    const uint32_t BLUE = argb(255, 0, 0, 255);
+    Image img = Image::create(10, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x)
+            img.setPixel(x, y, (y < 10 && 9 - x < 5) ? RED : BLUE);
+    auto frame = SpriteFrame::create(Texture::fromImage(std::move(img)), Rect(0, 0, 20, 10), true);
+    Sprite* s = Sprite::createWithSpriteFrame(frame);
+    ASSERT_EQ(s->getContentSize(), Size(20, 10));
+    ProgressTimer* t = ProgressTimer::create(s);
+    t->setType(ProgressTimer::Type::Bar);
+    t->setMidpoint(Vec2(0, 0));
+    t->setBarChangeRate(Vec2(1, 0));
+    t->setPercentage(100);
+    t->setAnchorPoint(Vec2(0, 0));
+    t->setScale(4);   // 80 x 40 on the canvas
+    Canvas c;
+    c.draw(t);
+    EXPECT_EQ(c.at(10, 30), RED) << "top left";
+    EXPECT_EQ(c.at(10, 10), BLUE) << "bottom left";
+    EXPECT_EQ(c.at(70, 30), BLUE) << "top right";
+    t->setPercentage(50);
+    c.draw(t);
+    EXPECT_EQ(c.at(10, 30), RED);
+    EXPECT_EQ(c.at(70, 30), BLACK);
+
+    // The plain sprite of the same frame agrees.
+    Sprite* plain = Sprite::createWithSpriteFrame(frame);
+    plain->setAnchorPoint(Vec2(0, 0));
+    plain->setScale(4);
+    c.draw(plain);
+    EXPECT_EQ(c.at(10, 30), RED);
+    EXPECT_EQ(c.at(10, 10), BLUE);
+    EXPECT_EQ(c.at(70, 30), BLUE);
+}
