@@ -63,6 +63,14 @@ int32_t physicalForceRemainingMs()
     return std::clamp(PHYSICAL_FORCE_INTERVAL_MS - spent, 0, PHYSICAL_FORCE_INTERVAL_MS);
 }
 
+int32_t physicalForceNextPointMs()
+{
+    if (physicalForce >= PHYSICAL_FORCE_MAX)
+        return 0;
+    int32_t spent = elapsedMs(millisecondNow(), physicalForceStartTime);
+    return std::clamp(PHYSICAL_FORCE_INTERVAL_MS - spent, 0, PHYSICAL_FORCE_INTERVAL_MS);
+}
+
 std::string physicalForceDisplayText()
 {
     if (physicalForce >= PHYSICAL_FORCE_MAX)

@@ -27,6 +27,9 @@ bool changePhysicalForce(int delta);
 /// Milliseconds until the next point as the display shows them, within 0..PHYSICAL_FORCE_INTERVAL_MS.
 int32_t physicalForceRemainingMs();
 
+/// Milliseconds from now until the next point, within 0..PHYSICAL_FORCE_INTERVAL_MS (0 at full energy).
+int32_t physicalForceNextPointMs();
+
 /// "MAX" at full energy, else the time to the next point as minutes, ':' and two-digit seconds.
 std::string physicalForceDisplayText();
 

@@ -264,7 +264,7 @@ void writeSaveState(SaveJsonSink& out)
     field(out, "physicalForce", physicalForce);
     field(out, "physicalForceStartTime", physicalForceStartTime);
     field(out, "physicalForceNowCountTime", physicalForceNowCountTime);
-    field(out, "physicalForceRemainingMs", physicalForceRemainingMs());
+    field(out, "physicalForceNextPointMs", physicalForceNextPointMs());
     out.key("physicalForceText");
     out.value(physicalForceDisplayText());
     out.key("beginnerGuide");

@@ -40,8 +40,8 @@ void writeShopItems(SaveJsonSink& out, const _shopWeaponItem* items);  // an arr
 void writeArchieveMarks(SaveJsonSink& out, const uint8_t* marks);      // an array
 
 /// The live state for the harness (inside an open object): the main record's members, the energy
-/// (`physicalForce`, `physicalForceStartTime`, `physicalForceNowCountTime`, `physicalForceRemainingMs`,
-/// `physicalForceText`), `beginnerGuide` and `dayLoginGiftKeep`.
+/// (`physicalForce`, `physicalForceStartTime`, `physicalForceNowCountTime`, `physicalForceNextPointMs`
+/// from the clock, and `physicalForceText` as the screen shows it), `beginnerGuide`, `dayLoginGiftKeep`.
 void writeSaveState(SaveJsonSink& out);
 /// The same into the harness's writer.
 void writeSaveState(zge::DumpWriter& out);

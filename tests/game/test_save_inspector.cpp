@@ -82,6 +82,7 @@ TEST_F(SaveTest, HarnessStateCarriesTheRecordsUnderTheirFieldNames)
     initPhysicalForceOnFirstEntry();
     physicalForce = 1;
     physicalForceNowCountTime = physicalForceStartTime + 5 * 60000;
+    zge::Clock::advanceMs(6 * 60000);
     gameHistoryData.gateData[0].passed = 1;
     gameHistoryData.gateData[0].bestStars = 3;
     beginnerGuideData.isHavePlayedSplash = 1;
@@ -101,8 +102,8 @@ TEST_F(SaveTest, HarnessStateCarriesTheRecordsUnderTheirFieldNames)
     EXPECT_EQ(doc["levels"][0]["bestStars"].GetInt(), 3);
     EXPECT_EQ(doc["physicalForce"].GetInt(), 1);
     EXPECT_EQ(doc["physicalForceStartTime"].GetInt(), physicalForceStartTime);
-    EXPECT_EQ(doc["physicalForceRemainingMs"].GetInt(), 15 * 60000);
-    EXPECT_STREQ(doc["physicalForceText"].GetString(), "15:00");
+    EXPECT_EQ(doc["physicalForceNextPointMs"].GetInt(), 14 * 60000);  // from the clock
+    EXPECT_STREQ(doc["physicalForceText"].GetString(), "15:00");      // as of the latest tick
     EXPECT_EQ(doc["beginnerGuide"]["isHavePlayedSplash"].GetInt(), 1);
     EXPECT_EQ(doc["dayLoginGiftKeep"]["claimed"].Size(), 7u);
 }
