@@ -54,7 +54,7 @@ public:
 private:
     void noteMissing(const std::string& path);
     std::vector<AudioRequest> m_requests;
-    std::vector<std::string> m_warned;
+    std::vector<std::string> m_checked;
     std::string m_music;
     bool m_paused = false;
 };

@@ -9,12 +9,12 @@ namespace zge {
 
 void SilentAudioBackend::noteMissing(const std::string& path)
 {
-    if (FileUtils::instance().isFileExist(path))
+    // Each path is looked at once: effects are asked for many times a second.
+    if (std::find(m_checked.begin(), m_checked.end(), path) != m_checked.end())
         return;
-    if (std::find(m_warned.begin(), m_warned.end(), path) != m_warned.end())
-        return;
-    m_warned.push_back(path);
-    log(LogLevel::Warning, "audio: missing sound file %s", path.c_str());
+    m_checked.push_back(path);
+    if (!FileUtils::instance().isFileExist(path))
+        log(LogLevel::Warning, "audio: missing sound file %s", path.c_str());
 }
 
 bool SilentAudioBackend::playMusic(const std::string& path, bool loop)
