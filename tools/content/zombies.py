@@ -86,18 +86,18 @@ def animation_table(kind):
 # Base numbers per kind at page 1; pages scale life and attack.
 # speed px/s, life, attack, defence, AI (0 patrol, 1 chase), box id, box chance, dead interval
 BASE = {
-    0: dict(speed=55, life=100, attack=25, defence=2, ai=1, box=900, p=0.10, dead=1200),
-    1: dict(speed=40, life=260, attack=38, defence=4, ai=1, box=901, p=0.30, dead=1500),
-    2: dict(speed=60, life=150, attack=28, defence=2, ai=1, box=900, p=0.20, dead=1200),
-    3: dict(speed=140, life=60, attack=18, defence=0, ai=1, box=900, p=0.0, dead=900),
-    4: dict(speed=55, life=160, attack=22, defence=2, ai=1, box=932, p=0.40, dead=1200),
-    5: dict(speed=90, life=90, attack=60, defence=0, ai=1, box=934, p=0.15, dead=800),
-    6: dict(speed=50, life=170, attack=20, defence=3, ai=1, box=902, p=0.30, dead=1200),
-    7: dict(speed=80, life=140, attack=30, defence=2, ai=0, box=935, p=0.30, dead=1200),
-    8: dict(speed=70, life=220, attack=34, defence=3, ai=1, box=905, p=0.15, dead=1300),
-    9: dict(speed=50, life=600, attack=50, defence=6, ai=1, box=903, p=0.35, dead=1600),
-    10: dict(speed=55, life=1500, attack=60, defence=6, ai=1, box=905, p=1.0, dead=2500),
-    11: dict(speed=60, life=80, attack=22, defence=1, ai=1, box=900, p=0.05, dead=1000),
+    0: dict(speed=70, life=100, attack=25, defence=2, ai=1, box=900, p=0.10, dead=1200),
+    1: dict(speed=50, life=260, attack=38, defence=4, ai=1, box=901, p=0.30, dead=1500),
+    2: dict(speed=75, life=150, attack=28, defence=2, ai=1, box=900, p=0.20, dead=1200),
+    3: dict(speed=160, life=60, attack=18, defence=0, ai=1, box=900, p=0.0, dead=900),
+    4: dict(speed=70, life=160, attack=22, defence=2, ai=1, box=932, p=0.40, dead=1200),
+    5: dict(speed=110, life=90, attack=60, defence=0, ai=1, box=934, p=0.15, dead=800),
+    6: dict(speed=60, life=170, attack=20, defence=3, ai=1, box=902, p=0.30, dead=1200),
+    7: dict(speed=100, life=140, attack=30, defence=2, ai=0, box=935, p=0.30, dead=1200),
+    8: dict(speed=90, life=220, attack=34, defence=3, ai=1, box=905, p=0.15, dead=1300),
+    9: dict(speed=60, life=600, attack=50, defence=6, ai=1, box=903, p=0.35, dead=1600),
+    10: dict(speed=65, life=1500, attack=60, defence=6, ai=1, box=905, p=1.0, dead=2500),
+    11: dict(speed=75, life=80, attack=22, defence=1, ai=1, box=900, p=0.05, dead=1000),
 }
 LIFE_SCALE = {1: 1.0, 2: 2.0, 3: 3.6, 4: 5.4}
 ATTACK_SCALE = {1: 1.0, 2: 1.6, 3: 2.2, 4: 2.9}
