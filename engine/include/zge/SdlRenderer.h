@@ -70,7 +70,7 @@ private:
     void applyTarget();
     Vec2 toPixels(const Vec2& world) const;
     Image readLayer(SDL_Texture* target);
-    bool drawRotatedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
+    bool drawFlippedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
                          bool flipX, bool flipY);
 
     Image m_own;

@@ -207,7 +207,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rota
         SDL_RenderCopyF(m_renderer, tex, &s, &d);
         return;
     }
-    if (!rotated && drawRotatedCopy(tex, src, dst, t, color, flipX, flipY))
+    if (!rotated && drawFlippedCopy(tex, src, dst, t, color, flipX, flipY))
         return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -251,37 +251,29 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rota
     SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
 }
 
-bool SdlRenderer::drawRotatedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
+bool SdlRenderer::drawFlippedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
                                   bool flipX, bool flipY)
 {
-    // Rotation, scale and mirroring without skew fit SDL's rotated copy, which is several times
-    // cheaper in the software renderer than textured triangles.
-    float a = t.a, b = t.b, c = t.c, d = t.d;
-    float det = a * d - b * c;
-    if (det == 0)
-        return true; // a zero scale draws nothing
-    bool mirror = det < 0;
-    if (mirror) {
-        a = -a;
-        b = -b;
-    }
-    float sx = std::sqrt(a * a + b * b), sy = std::sqrt(c * c + d * d);
-    if (std::fabs(a * c + b * d) > 1e-4f * sx * sy)
+    // Mirrored but upright pictures fit SDL's flipped copy, about three times cheaper in the software
+    // renderer than textured triangles. Real rotations stay with triangles: SDL's rotated copy goes
+    // through temporary surfaces and costs more.
+    if (t.b != 0 || t.c != 0)
         return false;
-    float phi = std::atan2(b, a); // counter-clockwise, y up
-    Vec2 centre = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width / 2, dst.origin.y + dst.size.height / 2)));
-    float w = sx * dst.size.width * m_sx, h = sy * dst.size.height * m_sy;
-    SDL_FRect d2{centre.x - w / 2, centre.y - h / 2, w, h};
+    if (t.a == 0 || t.d == 0)
+        return true; // a zero scale draws nothing
+    Vec2 p0 = toPixels(t.apply(dst.origin));
+    Vec2 p1 = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height)));
+    SDL_FRect d2{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
     SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
                int(std::lround(src.size.height))};
     int flip = SDL_FLIP_NONE;
-    if (flipX != mirror)
+    if (flipX != (t.a < 0))
         flip |= SDL_FLIP_HORIZONTAL;
-    if (flipY)
+    if (flipY != (t.d < 0))
         flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
-    SDL_RenderCopyExF(m_renderer, tex, &s, &d2, -phi * 180.0 / 3.14159265358979, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(m_renderer, tex, &s, &d2, 0.0, nullptr, SDL_RendererFlip(flip));
     return true;
 }
 
