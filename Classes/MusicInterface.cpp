@@ -91,3 +91,20 @@ const char* MusicInterface::playerDeadEffectFile(int hero)
 void MusicInterface::play_weapon_effect(_USER_ID weapon) { effect(weaponEffectFile(weapon)); }
 void MusicInterface::play_zombie_dead_effect(__ZOMBILE_ID kind) { effect(zombieDeadEffectFile(kind)); }
 void MusicInterface::play_player_dead_effect(_USER_MODE hero) { effect(playerDeadEffectFile(hero)); }
+
+const std::vector<std::string>& MusicInterface::soundFiles()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        for (const char* name :
+             {"bg_main", "bg_stage1", "win", "lose", "enemy_hurt", "enemy1_death", "enemy2_death", "enemy3_death",
+              "enemy4_death", "box", "player_hurt", "player1_death", "player_death", "player_skill", "revive_1", "combo",
+              "item", "bullet", "reload", "change", "weapon_none", "weapon_pistol", "weapon_machinegun",
+              "weapon_japanese", "weapon_japanese_unhit", "weapon_stick", "weapon_stick_unhit", "weapon_tyrant",
+              "weapon_grenade", "weapon_laser", "weapon_rpg", "btn_press", "btn_close", "btn_panel", "btn_buy",
+              "btn_equip", "btn_unequip", "upgrade"})
+            out.push_back(std::string("AndroidSound/") + name + ".OGG");
+        return out;
+    }();
+    return files;
+}

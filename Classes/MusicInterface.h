@@ -5,6 +5,9 @@
 
 #include "zge/AudioEngine.h"
 
+#include <string>
+#include <vector>
+
 /// Sound on or off for the whole game; not saved, so every start begins with sound on.
 extern bool soundSwitch;
 /// The background music most recently asked for; empty at start.
@@ -45,6 +48,8 @@ public:
     static const char* weaponEffectFile(int weapon);
     static const char* zombieDeadEffectFile(int kind);
     static const char* playerDeadEffectFile(int hero);
+    /// Every sound file the game plays, music included.
+    static const std::vector<std::string>& soundFiles();
 
 private:
     MusicInterface() = default;

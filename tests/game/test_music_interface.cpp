@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
@@ -126,26 +127,22 @@ TEST_F(MusicTest, EveryEffectPlaysItsFileOnce)
 
 TEST(SoundAssets, EverySoundTheGameNamesIsShipped)
 {
-    std::vector<std::string> names = {
-        "bg_main", "bg_stage1", "win", "lose", "enemy_hurt", "enemy1_death", "enemy2_death", "enemy3_death",
-        "enemy4_death", "box", "player_hurt", "player1_death", "player_death", "player_skill", "revive_1", "combo",
-        "item", "bullet", "reload", "change", "weapon_none", "weapon_pistol", "weapon_machinegun", "weapon_japanese",
-        "weapon_japanese_unhit", "weapon_stick", "weapon_stick_unhit", "weapon_tyrant", "weapon_grenade",
-        "weapon_laser", "weapon_rpg", "btn_press", "btn_close", "btn_panel", "btn_buy", "btn_equip", "btn_unequip",
-        "upgrade"};
+    std::vector<std::string> files = MusicInterface::soundFiles();
+    EXPECT_EQ(files.size(), 38u);
+    // The selected effects are among them.
     for (int i = 0; i < 8; ++i)
-        names.push_back(std::string(MusicInterface::weaponEffectFile(i)).substr(13, std::string::npos));
-    for (auto& n : names) {
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".OGG") == 0)
-            n.resize(n.size() - 4);
-        std::string path = std::string(ZOMBIE_SOURCE_DIR) + "/Resources/AndroidSound/" + n + ".OGG";
-        FILE* f = std::fopen(path.c_str(), "rb");
-        EXPECT_TRUE(f) << path;
-        if (f) {
+        EXPECT_NE(std::find(files.begin(), files.end(), MusicInterface::weaponEffectFile(i)), files.end());
+    for (int k : {0, 1, 2, 3, 900})
+        EXPECT_NE(std::find(files.begin(), files.end(), MusicInterface::zombieDeadEffectFile(k)), files.end());
+    for (const auto& f : files) {
+        std::string path = std::string(ZOMBIE_SOURCE_DIR) + "/Resources/" + f;
+        FILE* fp = std::fopen(path.c_str(), "rb");
+        EXPECT_TRUE(fp) << path;
+        if (fp) {
             char magic[4] = {};
-            EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+            EXPECT_EQ(std::fread(magic, 1, 4, fp), 4u);
             EXPECT_EQ(std::string(magic, 4), "OggS") << path;
-            std::fclose(f);
+            std::fclose(fp);
         }
     }
 }
