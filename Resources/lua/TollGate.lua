@@ -692,7 +692,7 @@ waveRule_12 = {
     waveMax = 1,
     [1] = {
         recycle = 1,
-        bundleMax = 2,
+        bundleMax = 3,
         [1] = {
             bundleInterVal = 2300,
             timeInterVal = 2300,
@@ -708,6 +708,15 @@ waveRule_12 = {
             groupMax = 2,
             action = "1st_move",
             posX = 0.46,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_dog_zombie_2 },
+        },
+        [3] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 1,
+            action = "1st_move",
+            posX = 0.02,
             posY = 0.0,
             zombieTable = { enemyID = enemyRecord_bomb_zombie_2 },
         },

@@ -8,9 +8,9 @@ timeRule_3 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -19,7 +19,7 @@ timeRule_3 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -28,7 +28,7 @@ timeRule_3 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "appearance_ground",
@@ -40,9 +40,9 @@ timeRule_3 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -51,7 +51,7 @@ timeRule_3 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_1 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "appearance_ground",
@@ -60,7 +60,7 @@ timeRule_3 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "appearance_ground",
@@ -76,9 +76,9 @@ timeRule_5 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -87,7 +87,7 @@ timeRule_5 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -96,7 +96,7 @@ timeRule_5 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -108,9 +108,9 @@ timeRule_5 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "1st_move",
@@ -119,7 +119,7 @@ timeRule_5 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_1 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "appearance_ground",
@@ -128,7 +128,7 @@ timeRule_5 = {
             zombieTable = { enemyID = enemyRecord_zombie_1 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 3200,
             groupMax = 2,
             action = "appearance_ground",
@@ -144,9 +144,9 @@ timeRule_12 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "1st_move",
@@ -155,7 +155,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_zombie_2 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "1st_move",
@@ -164,7 +164,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_2 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "1st_move",
@@ -176,9 +176,9 @@ timeRule_12 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "1st_move",
@@ -187,7 +187,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_2 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "appearance_ground",
@@ -196,7 +196,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_zombie_2 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 2,
             action = "appearance_ground",
@@ -208,9 +208,9 @@ timeRule_12 = {
     [3] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 1,
             action = "1st_move",
@@ -219,7 +219,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_bomb_zombie_2 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 1,
             action = "appearance_ground",
@@ -228,7 +228,7 @@ timeRule_12 = {
             zombieTable = { enemyID = enemyRecord_lady_zombie_2 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2900,
             groupMax = 1,
             action = "appearance_ground",
@@ -244,9 +244,9 @@ timeRule_18 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "1st_move",
@@ -255,7 +255,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_zombie_3 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "1st_move",
@@ -264,7 +264,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_3 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "1st_move",
@@ -276,9 +276,9 @@ timeRule_18 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "1st_move",
@@ -287,7 +287,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_3 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 1,
             action = "appearance_ground",
@@ -296,7 +296,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_lady_zombie_3 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 1,
             action = "appearance_ground",
@@ -308,9 +308,9 @@ timeRule_18 = {
     [3] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "1st_move",
@@ -319,7 +319,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_bomb_zombie_3 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "appearance_ground",
@@ -328,7 +328,7 @@ timeRule_18 = {
             zombieTable = { enemyID = enemyRecord_zombie_3 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2600,
             groupMax = 2,
             action = "appearance_ground",
@@ -344,9 +344,9 @@ timeRule_25 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -355,7 +355,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -364,7 +364,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -376,9 +376,9 @@ timeRule_25 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -387,7 +387,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -396,7 +396,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -408,9 +408,9 @@ timeRule_25 = {
     [3] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_air",
@@ -419,7 +419,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_prisoner_zombie_4_bp10 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -428,7 +428,7 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_lady_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -440,9 +440,9 @@ timeRule_25 = {
     [4] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "1st_move",
@@ -451,18 +451,18 @@ timeRule_25 = {
             zombieTable = { enemyID = enemyRecord_armor_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.02,
             posY = 0.0,
             zombieTable = { enemyID = enemyRecord_bomb_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.02,
             posY = 0.0,
@@ -476,9 +476,9 @@ timeRule_999 = {
     [1] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -487,7 +487,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -496,7 +496,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -508,9 +508,9 @@ timeRule_999 = {
     [2] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 3,
             action = "1st_move",
@@ -519,7 +519,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -528,7 +528,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -540,9 +540,9 @@ timeRule_999 = {
     [3] = {
         recycle = 1,
         bundleMax = 3,
-        waveInterVal = 9000,
+        waveInterVal = 12000,
         [1] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
@@ -551,7 +551,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_bomb_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
@@ -560,7 +560,7 @@ timeRule_999 = {
             zombieTable = { enemyID = enemyRecord_fat_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 4000,
+            bundleInterVal = 5000,
             timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",

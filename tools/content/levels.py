@@ -24,8 +24,8 @@ def page_of(i):
 # Group interval (ms between two enemies of a bundle) by page; bundles wait the same.
 TEMPO = {1: 2600, 2: 2300, 3: 2000, 4: 1800}
 TIME_RULE_GROUP_EXTRA = 600   # the time rule trickles a little slower than the waves
-TIME_RULE_BUNDLE = 4000
-TIME_RULE_WAVE = 9000
+TIME_RULE_BUNDLE = 5000
+TIME_RULE_WAVE = 12000
 
 
 def bundle(kind, count, where, variant=""):
@@ -100,7 +100,7 @@ LEVELS = {
         wave(bundle(Z, 3, "G", "_bomb"), bundle(F, 1, "R", "_bomb"), bundle(Z, 2, "R", "_bomb")),
         wave(bundle(D, 2, "L"), bundle(Z, 2, "G", "_bomb"), recycle=0)]),
     12: level(2, 90000, combo=20, waves=[
-        wave(bundle(Z, 4, "G"), bundle(B, 2, "R"))],
+        wave(bundle(Z, 4, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(Z, 2, "G"), bundle(Z, 2, "G")),
               wave(bundle(B, 1, "R"), bundle(L, 1, "G"), bundle(L, 1, "G"))]),
@@ -162,7 +162,7 @@ LEVELS = {
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(DR, 1, "G"), bundle(DR, 1, "G")),
               wave(bundle(P, 1, "A", "_bp10"), bundle(L, 1, "G"), bundle(L, 1, "G")),
-              wave(bundle(A, 1, "R"), bundle(B, 2, "L"), bundle(B, 2, "L"))]),
+              wave(bundle(A, 1, "R"), bundle(B, 1, "L"), bundle(B, 1, "L"))]),
     26: level(9, 5, 5, combo=28, npc=1, items=(21, 6), waves=[
         wave(bundle(Z, 3, "G", "_bomb"), bundle(F, 2, "R", "_bomb"), bundle(L, 2, "R", "_bomb")),
         wave(bundle(DR, 1, "G"), bundle(A, 1, "R"), bundle(Z, 2, "G", "_bomb"), recycle=0)]),

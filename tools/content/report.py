@@ -12,6 +12,29 @@ import economy as E  # noqa: E402
 import heroes as H  # noqa: E402
 import levels as LV  # noqa: E402
 import zombies as Z  # noqa: E402
+import gen_content as G  # noqa: E402
+from luawrite import Ref  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import wave_model  # noqa: E402
+
+
+def lua_like(v, records):
+    """The generator's tables as the dump of the Lua state shows them ([n] keys, refs resolved)."""
+    if isinstance(v, Ref):
+        return records[v.name]
+    if isinstance(v, dict):
+        return {("[%d]" % k if isinstance(k, int) else k): lua_like(x, records) for k, x in v.items()}
+    return v
+
+
+def played(i, seconds):
+    records = {Z.record_name(k, t): Z.record(k, t) for k in range(12) for t in (1, 2, 3, 4)}
+    records.update(G.variants())
+    lv = LV.LEVELS[i]
+    wt = lua_like(G.rule_table(i, lv["waves"], False), records) if lv["waves"] else None
+    tt = lua_like(G.rule_table(i, lv["time"], True), records) if lv["time"] else None
+    return wave_model.Generator(wt, tt).run(seconds)
 
 
 def first_win_gold(i):
@@ -84,6 +107,21 @@ def main():
         hero_lv, left, 100 * left // (all_cost - upgrade_cost(7))))
     p("  ... or %d%% of the upgrades of the three weapons a player mostly uses" % (
         100 * left // (3 * upgrade_cost(2))))
+    p("")
+    p("Pressure over the first two minutes of each level (rules played with a player who kills")
+    p("everything 4 s after it comes): enemies, their total life, and the life a lion who keeps up")
+    p("would lose if each landed one blow")
+    for i in list(range(30)) + [999]:
+        page = LV.page_of(i)
+        lvl = 1 + 4 * (page - 1)
+        hero = H.HERO_ATTR[0]
+        dfn = hero["defence"] + lvl * hero["defG"]
+        gen = played(i, 120)
+        recs = gen.spawned_records
+        life = sum(r["enemyLifeMax"] for r in recs)
+        blows = sum(max(10, r["enemyAttackValue"] - dfn) for r in recs)
+        p("  level %3s page %d: %3d enemies, %6d life, %5d hurt" % (
+            i + 1 if i != 999 else "end", page, len(recs), life, blows))
     p("")
     p("Difficulty: a lion at hero level 1 + 4 x page, pistol at level 8 x (page - 1)")
     for i in list(range(30)) + [999]:
