@@ -110,6 +110,12 @@ def p_ring(colour, width=6):
     return draw
 
 
+def p_frame(colour, width=8, radius=22):
+    def draw(d, w, h):
+        d.rounded_rectangle([1, 1, w - 2, h - 2], radius=radius, outline=colour + (255,), width=width)
+    return draw
+
+
 def p_arrow(colour):
     def draw(d, w, h):
         d.polygon([(2, h * 0.3), (w * 0.6, h * 0.3), (w * 0.6, 2), (w - 2, h / 2), (w * 0.6, h - 2),
@@ -815,12 +821,18 @@ def screen_figure(sk, entry):
         main = Picture("shop_char_arrow_pic", 60, 40, p_arrow((250, 200, 60)))
     elif name.startswith("scene2_"):
         main = Picture(name + "_pic", 90, 90, (p_ring(colour, 8) if "wheel" in name else p_ellipse(colour)))
-    elif name in ("dialogScene", "pauseScene", "scoreScene"):
+    elif name == "dialogScene":
+        # The frame of the shared dialogs: it stands over their layout, so only its border is drawn.
+        main = Picture(name + "_pic", 580, 480, p_frame((250, 200, 70), 8))
+    elif name in ("pauseScene", "scoreScene"):
         main = Picture(name + "_pic", 300, 200, p_box(colour, 18, label=SCREEN_LABELS.get(name) or None))
     else:
         label = SCREEN_LABELS.get(name, name[:8])
         main = Picture(name + "_pic", max(100, 26 * len(label)), 70, p_box(colour, 14, label=label))
     emblem(sk, main)
+    if name == "dialogScene":
+        # Centred on its position, like the dialog it frames.
+        next(b for b in sk.bones if b["name"] == "main").pop("y", None)
     for action in entry["actions"]:
         a = Anim(action["frames"])
         n = action["name"]
