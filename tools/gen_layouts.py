@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""Writes the shared dialogs' UI layouts under Resources/UIStudio/ (format: docs/ui-layout.md).
+
+Each dialog is a modal full-window root holding one panel centred on the window ("dialog_panel"), so that
+child positions are measured from the dialog's centre, as the screens that move widgets expect (the
+revive dialog's "button_no" goes to y -220, the task dialog's story label sits at (-20, -120)). The
+appear and disappear actions pop that panel in and out. Pictures are placeholder files under
+"UIStudio/image/", listed in tools/catalogue/frames.json.
+Usage: tools/gen_layouts.py [--out DIR] [--check]
+"""
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+IMG = "UIStudio/image/"
+
+
+def pic(name):
+    return {"file": IMG + name}
+
+
+def panel(name, pos, children, size=(0, 0), **extra):
+    w = {"type": "Panel", "name": name, "position": list(pos), "size": list(size), "children": children}
+    w.update(extra)
+    return w
+
+
+def image(name, file, pos, visible=True, **extra):
+    w = {"type": "ImageView", "name": name, "position": list(pos), "image": pic(file)}
+    if not visible:
+        w["visible"] = False
+    w.update(extra)
+    return w
+
+
+def label(name, text, pos, size=20, box=None, h="center", v="center", colour=None, **extra):
+    w = {"type": "Label", "name": name, "position": list(pos), "text": text, "fontSize": size, "hAlign": h,
+         "vAlign": v}
+    if box:
+        w["size"] = list(box)
+    if colour:
+        w["color"] = list(colour)
+    w.update(extra)
+    return w
+
+
+def button(name, file, pos, title="", size=22, pressed=None, **extra):
+    w = {"type": "Button", "name": name, "position": list(pos), "normal": pic(file),
+         "title": {"text": title, "fontSize": size}}
+    if pressed:
+        w["pressed"] = pic(pressed)
+    w.update(extra)
+    return w
+
+
+def bar(name, file, pos, **extra):
+    w = {"type": "LoadingBar", "name": name, "position": list(pos), "image": pic(file), "percent": 100}
+    w.update(extra)
+    return w
+
+
+def pop(name, widget="dialog_panel"):
+    """The panel pops in (appear) or shrinks away (disappear) in 0.3 s."""
+    if name.endswith("appear") and not name.endswith("disappear") and not name.endswith("disapear"):
+        keys = [{"time": 0.0, "scale": [0.3, 0.3], "opacity": 0, "visible": True, "ease": "out", "rate": 3},
+                {"time": 0.3, "scale": [1.0, 1.0], "opacity": 255}]
+    else:
+        keys = [{"time": 0.0, "scale": [1.0, 1.0], "opacity": 255, "ease": "in", "rate": 3},
+                {"time": 0.3, "scale": [0.3, 0.3], "opacity": 0},
+                {"time": 0.31, "visible": False}]
+    return {"name": name, "tracks": [{"widget": widget, "keyframes": keys}]}
+
+
+def dialog(children, actions, modal=True, root_children=None):
+    root = panel("root", (0, 0), (root_children or []) + [panel("dialog_panel", (480, 320), children)],
+                 size=(960, 640))
+    return {"format": "zge-ui-layout", "version": 1, "modal": modal, "root": root,
+            "actions": [pop(a) for a in actions]}
+
+
+def revive_dialog():
+    # The 5-second revive offer: price, countdown bar with its moving light, pay and video buttons.
+    return dialog([
+        image("dialog_bg", "dialog_bg.png", (0, -20)),
+        label("dialog_label01", "Revive?", (0, 140), 26, box=(460, 80)),
+        image("dialog_pic01", "dialog_diamond.png", (-50, 60)),
+        label("dialog_label02", "x10", (20, 60), 30),
+        image("dialog_pic02", "dialog_video.png", (90, 60)),
+        image("dialog_start", "dialog_start.png", (0, 60)),
+        image("dialog_bar_bg", "dialog_bar_bg.png", (0, -10)),
+        bar("dialog_bar01", "dialog_bar.png", (0, -10)),
+        image("dialog_light", "dialog_light.png", (176, -10)),
+        button("button_yes", "btn_yellow.png", (0, -130), "  OK", 32),
+        button("button_no", "btn_blue.png", (0, -130), "  Video", 24),
+    ], ["dialog_appear", "dialog_disappear"])
+
+
+def common_dialog():
+    # The shared notice and question dialog of the battle, cover, shop and material pages.
+    return dialog([
+        image("dialog_bg", "dialog_bg.png", (0, -20)),
+        image("pic01", "dialog_head.png", (-200, 150)),
+        image("pic02", "dialog_star.png", (200, 150)),
+        image("dialog_pic02", "dialog_video.png", (0, 150)),
+        label("label_word", "", (0, 70), 24, box=(440, 150)),
+        image("diamond", "dialog_diamond.png", (-40, -40)),
+        label("label_number", "x0", (30, -40), 26),
+        image("dialog_yesbg", "btn_shadow.png", (-120, -150)),
+        image("dialog_nobg", "btn_shadow.png", (120, -150)),
+        button("button_yes", "btn_yellow.png", (-120, -150), "  OK", 22),
+        button("button_no", "btn_blue.png", (120, -150), "  Cancel", 22),
+        button("button_yes02", "btn_yellow.png", (0, -150), "  OK", 22),
+    ], ["dialog_appear", "dialog_disappear"])
+
+
+def lack_dialog():
+    # Not enough energy or stars for a level: refill, waive, watch a video or cancel.
+    return dialog([
+        image("dialog_bg", "dialog_bg.png", (0, -20)),
+        image("dialog_head", "dialog_head.png", (0, 160)),
+        label("dialog02_label01", "", (0, 110), 22, box=(440, 70)),
+        image("dialog02_star", "dialog_star.png", (-40, 50)),
+        label("dialog02_label02", "x0", (30, 50), 22),
+        label("dialog_label01", "", (0, 0), 22, box=(440, 50)),
+        image("dialog_diamond", "dialog_diamond.png", (-150, 0)),
+        label("dialog_label02", "", (150, 0), 22),
+        image("dialog_bar02", "dialog_bar_bg.png", (0, -50)),
+        bar("dialog_bar01", "dialog_bar.png", (0, -50)),
+        image("dialog_light", "dialog_light.png", (176, -50)),
+        button("button_start", "btn_yellow.png", (-120, -130), "  Start", 18),
+        button("button_no02", "btn_blue.png", (120, -130), "  Cancel", 18),
+        button("button_no", "btn_video.png", (0, -130), "  Video", 18),
+    ], ["dialog02_appear", "dialog02_disappear"])
+
+
+def task_dialog():
+    # A level's task, story and rewards before it starts.
+    return dialog([
+        image("target_bg", "target_bg.png", (0, 0)),
+        button("target_close", "btn_close.png", (300, 230)),
+        label("lv_number", "1", (-280, 230), 30),
+        label("label_name", "", (0, 230), 26, box=(420, 40)),
+        label("name_target", "Task", (-200, 170), 22),
+        label("label_target", "", (40, 170), 20, box=(380, 60), h="left"),
+        label("name_story", "Story", (-200, 100), 22),
+        label("label_story", "", (-20, -120), 16, box=(260, 300), h="left", v="top", font="Arial.ttf"),
+        label("name_award", "Reward", (180, 100), 22),
+        image("target_diamond", "dialog_diamond.png", (150, 50)),
+        label("label_diamond", "x 0", (215, 50), 20),
+        image("target_money", "dialog_gold.png", (150, 0)),
+        label("label_money", "x 0", (215, 0), 20),
+        image("target_havePullDown", "target_passed.png", (180, 25)),
+        label("label_fall", "Recommended", (180, -55), 20),
+        button("button_add01", "btn_item.png", (130, -110)),
+        image("target_pic1", "target_item.png", (130, -110)),
+        button("button_add02", "btn_item.png", (230, -110)),
+        image("target_pic2", "target_item.png", (230, -110)),
+        button("button_go", "btn_yellow.png", (180, -200), "GO", 30),
+    ], ["target_appear", "target_disappear"])
+
+
+def day_dialog():
+    # The daily login gift: seven days, today's highlighted, a claim button and a close button.
+    days = []
+    for d in range(1, 8):
+        x = -270 + (d - 1) * 90
+        days += [image("day%d" % d, "day_cell.png", (x, 20)),
+                 image("blue%d" % d, "day_gem.png", (x, 40)),
+                 image("day_yilingqu_%d" % d, "award_later.png", (x, -20)),
+                 label("label%d" % d, "Day %d" % d, (x, 80), 16)]
+    return dialog([image("day_bg", "dialog_bg.png", (0, -20)),
+                   image("title", "award_title_en.png", (0, 170)),
+                   button("close", "btn_close.png", (280, 190))] + days +
+                  [button("button", "btn_yellow.png", (0, -150), "Claim", 28)],
+                  ["day_appear", "day_disapear"])
+
+
+def teach_panel():
+    # The guide's text panel. Not modal: the guide decides which touches pass, so the panel takes none.
+    # Placement 0 lifts it to the top of the window, placement 1 lowers it to the middle.
+    root = panel("root", (0, 0), [
+        image("teach_board", "teach_board.png", (540, 430)),
+        image("teach_char", "teach_char.png", (170, 430)),
+        label("label", "", (560, 430), 18, h="left", v="center", sizePercent=[0.5, 0.4]),
+    ], size=(960, 640))
+    appear = {"name": "teach_appear", "tracks": [
+        {"widget": w, "keyframes": [{"time": 0.0, "opacity": 0, "ease": "out", "rate": 3},
+                                    {"time": 0.25, "opacity": 255}]}
+        for w in ("teach_board", "teach_char", "label")]}
+    return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root, "actions": [appear]}
+
+
+LAYOUTS = {
+    "UIStudio/reviveDialog.json": revive_dialog,
+    "UIStudio/dialogScene.json": common_dialog,
+    "UIStudio/dialogScene02.json": lack_dialog,
+    "UIStudio/targetScene.json": task_dialog,
+    "UIStudio/day.json": day_dialog,
+    "UIStudio/teach.json": teach_panel,
+}
+
+
+def render(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=os.path.join(ROOT, "Resources"))
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+    stale = []
+    for rel, make in sorted(LAYOUTS.items()):
+        text = render(make())
+        path = os.path.join(args.out, rel)
+        if args.check:
+            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+                stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if args.check:
+        for rel in stale:
+            print("gen_layouts: %s differs from the generator" % rel)
+        return 1 if stale else 0
+    print("gen_layouts: %d layouts" % len(LAYOUTS))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
