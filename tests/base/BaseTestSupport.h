@@ -6,8 +6,17 @@
 
 #include "../engine/UiTestSupport.h"
 
+#include "GameData.h"
+#include "PhysicalForce.h"
+#include "ReadString.h"
+
 #include "zge/Clock.h"
+#include "zge/FileUtils.h"
 #include "zge/Harness.h"
+#include "zge/UIWidgets.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -35,6 +44,42 @@ protected:
         output += out.str();
     }
     std::string output;
+};
+
+/// The shipped content as resources, a private save folder and fresh records.
+class GameContentTest : public HarnessDrivenTest {
+protected:
+    void SetUp() override
+    {
+        HarnessDrivenTest::SetUp();
+        char tmpl[] = "/tmp/zombie-base-test-XXXXXX";
+        char* made = mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+        oldRoot = zge::FileUtils::instance().resourceRoot();
+        zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
+        zge::FileUtils::instance().setWritablePath(dir);
+        resetAllGameData();
+        resetPhysicalForceClock();
+    }
+    void TearDown() override
+    {
+        HarnessDrivenTest::TearDown();
+        zge::UIActionManager::instance().releaseActions();
+        zge::FileUtils::instance().setWritablePath("");
+        zge::FileUtils::instance().setResourceRoot(oldRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    bool saved(const char* file) const { return std::filesystem::exists(dir + "/" + file); }
+    /// A widget of a tree by name, of the expected kind.
+    template <class T>
+    static T* widget(zge::UIWidget* root, const char* name)
+    {
+        return root ? dynamic_cast<T*>(root->seekWidgetByName(name)) : nullptr;
+    }
+
+    std::string dir, oldRoot;
 };
 
 #endif
