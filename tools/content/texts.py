@@ -2,7 +2,7 @@
 
 from heroes import HEROES
 from levels import LEVELS, page_of
-from economy import ACHIEVEMENTS, GOODS, MATERIAL_OF_GOODS, skill, UNLOCK, HERO_ATTR
+from economy import WEAPONS, ACHIEVEMENTS, GOODS, MATERIAL_OF_GOODS, skill, UNLOCK, HERO_ATTR, DAY_REWARDS
 from zombies import ZOMBIES
 
 HERO_NAMES = ["Lion", "Baby Doll", "Rambo", "Altuve", "Cammy", "Tyant"]
@@ -186,8 +186,9 @@ def all_texts():
         "award_pic2": "award_later.png", "pic_award_title0": "award_title_en.png",
         "role_open_none": "-",
     }
-    for d in range(7):
-        T["award_text%d" % d] = "Day %d" % (d + 1)
+    for d, (kind, item, amount) in enumerate(DAY_REWARDS):
+        what = (["gold", "diamonds"] if kind == 0 else ["copper ore", "silver ore", "gold ore"])[item]
+        T["award_text%d" % d] = "Day %d: %d %s" % (d + 1, amount, what)
     for n, text in GUIDES.items():
         T["guide_%d" % n] = text
     T.update(level_texts())
@@ -210,10 +211,10 @@ def all_texts():
     for w in range(8):
         T["weapon_name%d" % w] = WEAPON_NAMES[w]
         T["weapon_desc%d" % w] = WEAPON_DESC[w]
-        for tier, what in enumerate(["Mk I: sturdier every level",
-                                     "Mk II: new look, more power",
-                                     "Mk III: the finest make"]):
-            T["weapon_update_desc%d_%d" % (w, tier)] = what
+        d = WEAPONS[w]
+        gain = "+%d damage a level" % d["dmgUp"] + (", +%d rounds" % d["capUp"] if d["capUp"] else "")
+        for tier, make in enumerate(["Mk I", "Mk II", "Mk III"]):
+            T["weapon_update_desc%d_%d" % (w, tier)] = "%s: %s" % (make, gain)
     for g, (n, cur, price) in enumerate(GOODS):
         m = MATERIAL_OF_GOODS[g]
         T["goods_name%d" % g] = MATERIAL_NAMES[m]
