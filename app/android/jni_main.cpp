@@ -1,13 +1,4 @@
-// The library the phone's Java side loads. It holds the whole game plus the load entry that keeps
-// the Java VM for the platform calls.
+// libzombie.so, the library the phone's Java side loads, is the whole game linked into one shared
+// object. Its entry points live with the code they start: JNI_OnLoad and the renderer entry in
+// GameApplication.cpp, the com.velmora.pay.NativeTools callbacks in NativeTools.cpp.
 #include "zge/JniHelper.h"
-
-#include <jni.h>
-
-// Weak, so that the application's own load entry takes its place once it exists; that one must
-// hand the VM to zge::JniHelper as well.
-extern "C" JNIEXPORT __attribute__((weak)) jint JNI_OnLoad(JavaVM* vm, void*)
-{
-    zge::JniHelper::setJavaVM(vm);
-    return JNI_VERSION_1_4;
-}
