@@ -118,6 +118,22 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
     soft->flush();
     EXPECT_EQ(soft->picture().pixel(480, 320), 0xFF007800u);
 
+    // Resizing keeps the design rule: a wide window is 640 points high, a tall one 960 points wide.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 0; id < 16 && !window; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    struct Case { int w, h; Size points; };
+    for (const Case& c : {Case{1136, 640, Size(1136, 640)}, Case{960, 800, Size(960, 800)}, Case{1280, 720, Size(1137.7778f, 640)}}) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        backend->pollEvents();
+        frames(1);
+        EXPECT_FLOAT_EQ(d->getWinSize().width, c.points.width) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(d->getWinSize().height, c.points.height) << c.w << "x" << c.h;
+        EXPECT_EQ(d->getRenderer()->viewSize(), d->getWinSize());
+        EXPECT_EQ(soft->pixelWidth(), c.w);
+    }
+
     push(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(backend->pollEvents()) << "closing the window ends the game";
     d->setRenderer(nullptr);

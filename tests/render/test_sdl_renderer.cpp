@@ -1,5 +1,6 @@
 #include "RenderTestUtil.h"
 
+#include "zge/Director.h"
 #include "zge/SdlRenderer.h"
 #include "zge/SpriteFrame.h"
 #include "zge/Texture.h"
@@ -167,4 +168,22 @@ TEST(SdlRenderer, DrawsIntoAPictureAndScreenshotsMatchByMeanSquaredError)
     b.setPixel(0, 0, argb(255, 245, 255, 255));
     EXPECT_NEAR(meanSquaredError(a, b), 100.0 / 400.0, 1e-9);
     EXPECT_LT(meanSquaredError(a, rtest::solid(10, 11, WHITE)), 0) << "sizes differ";
+}
+
+TEST(SdlRenderer, ALostContextReloadsTexturesFromTheirFiles)
+{
+    rtest::TempResources res;
+    res.writeImage("pic.png", rtest::solid(4, 4, RED));
+    TextureCache::instance().removeAllTextures();
+    auto tex = TextureCache::instance().addImage("pic.png");
+    SdlRenderer r(10, 10, Size(10, 10));
+    Director::getInstance()->setRenderer(&r);
+    r.drawTexture(*tex, Rect(0, 0, 4, 4), false, Rect(0, 0, 10, 10), AffineTransform(), Color4B(), BlendFunc::alphaBlend());
+    EXPECT_EQ(at(r, 5, 5), RED);
+    res.writeImage("pic.png", rtest::solid(4, 4, BLUE));
+    EXPECT_EQ(recoverLostContext(), 1);
+    r.drawTexture(*tex, Rect(0, 0, 4, 4), false, Rect(0, 0, 10, 10), AffineTransform(), Color4B(), BlendFunc::alphaBlend());
+    EXPECT_EQ(at(r, 5, 5), BLUE) << "the same texture object shows the file's pixels again";
+    Director::getInstance()->setRenderer(nullptr);
+    TextureCache::instance().removeAllTextures();
 }

@@ -86,6 +86,11 @@ private:
     size_t m_callsSincePrune = 0;
 };
 
+/// What the renderer-initialisation entry does after a lost drawing context: every cached texture is
+/// read from its file again and the director's renderer forgets its uploads. Returns the number of
+/// textures reloaded.
+int recoverLostContext();
+
 /// Turns colours that were blended over transparent black back into straight alpha, so a picture drawn
 /// off-screen composites like the nodes it was drawn from.
 void unpremultiply(Image& image);

@@ -168,8 +168,14 @@ private:
         m_pixelW = w;
         m_pixelH = h;
         Director* d = Director::getInstance();
-        // The design policy turns the new frame size into the window size in points.
         d->setFrameSize(float(w), float(h));
+        if (!force) {
+            // A resized window picks its policy by the launch rule again, so the window in points
+            // never gets smaller than the design size.
+            const Size& design = d->getDesignResolutionSize();
+            bool wide = double(h) * 0.5 < double(w) / 3.0;
+            d->setDesignResolutionSize(design.width, design.height, wide ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth);
+        }
         if (!m_soft)
             m_soft = std::make_unique<SdlRenderer>(w, h, d->getWinSize());
         else

@@ -1,5 +1,6 @@
 #include "zge/SdlRenderer.h"
 
+#include "zge/Director.h"
 #include "zge/Log.h"
 #include "zge/SpriteFrame.h"
 #include "zge/Texture.h"
@@ -438,6 +439,13 @@ Image SdlRenderer::snapshot()
 {
     flush();
     return picture().clone();
+}
+
+int recoverLostContext()
+{
+    if (auto* r = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer()))
+        r->dropUploadedTextures();
+    return TextureCache::instance().reloadAllTextures();
 }
 
 void unpremultiply(Image& image)
