@@ -821,6 +821,12 @@ class Content:
             gives = set()
             for box, p in self.level_boxes.get(i, set()):
                 gives.update(self.drop_items.get(box, []))
+            for k in ("commendWeaponId", "recommandWeapon"):
+                v = gate.get(k)
+                if v is not None and 21 <= v <= 24:
+                    self.c.bad(where, "%s %d shows a claws plan picture that nothing drops" % (k, v))
+                elif v is not None and 6 <= v <= 20 and v not in gives:
+                    self.c.bad(where, "%s %d: the level's enemies never drop that material" % (k, v))
             if task == 9:
                 bombs = [p for box, p in self.level_boxes.get(i, set()) if 21 in self.drop_items.get(box, [])]
                 if not bombs:

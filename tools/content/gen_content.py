@@ -234,6 +234,30 @@ def drop_attr():
                    for b in BOX_IDS])
 
 
+def recommended(i):
+    """The two most telling materials the level's enemies can drop, shown in its task dialog:
+    plans first (by chance), then gold, silver and copper ore; -1 when there are fewer."""
+    lv = LV.LEVELS[i]
+    page = LV.page_of(i)
+    score = {}
+    for wv in lv["waves"] + lv["time"]:
+        for b in wv["bundles"]:
+            if b["variant"]:
+                rec = variants()[Z.record_name(b["kind"], page, b["variant"])]
+            else:
+                rec = Z.record(b["kind"], page)
+            rows = DROPS[rec["enemyDropBaoXiangId"]]
+            for n, (rate, item) in enumerate(rows):
+                upper = rows[n + 1][0] if n + 1 < len(rows) else 100
+                share = (upper - (0 if n == 0 else rate)) / 100.0
+                if 6 <= item <= 20:
+                    score[item] = score.get(item, 0) + b["count"] * rec["enemyBaoXiang"] * share
+    plans = sorted((x for x in score if x >= 9 and score[x] > 0), key=lambda x: -score[x])
+    ores = [x for x in (6, 7, 8) if score.get(x, 0) > 0]
+    picks = (plans + ores + [-1, -1])[:2]
+    return picks
+
+
 def gate():
     tables = []
     for i, lv in LV.LEVELS.items():
@@ -242,7 +266,7 @@ def gate():
             "gateName": "Level %d" % (i + 1) if i != 999 else "Endless",
             "gateDesc": T.task_text(i, lv), "juQingDesc": T.story(i, lv),
             "sceneId": LV.scene_id(i), "sceneType": 1 if lv["endless"] else 0,
-            "commendWeaponId": lv["items"][0], "recommandWeapon": lv["items"][1],
+            "commendWeaponId": recommended(i)[0], "recommandWeapon": recommended(i)[1],
             "starDemand": LV.STAR_DEMAND.get(i, 0), "playerLevelDemand": 1,
             "taskType": lv["task"], "taskParameter0": p[0], "taskParameter1": p[1],
             "taskParameter2": p[2], "taskParameter3": p[3],

@@ -46,9 +46,9 @@ Z, F, L, D, N, B, DR, C, P, A, BOSS, UP = ("zombie", "fat_zombie", "lady_zombie"
 
 
 def level(task, p0=0, p1=0, p2=0, p3=0, endless=False, waves=(), time=(), combo=10,
-          npc=0, pos=0.2, items=(8, -1), gold_bonus=0, diamonds=2):
+          npc=0, pos=0.2, gold_bonus=0, diamonds=2):
     return dict(task=task, p=[p0, p1, p2, p3], endless=endless, waves=list(waves),
-                time=list(time), combo=combo, npc=npc, pos=pos, items=list(items),
+                time=list(time), combo=combo, npc=npc, pos=pos,
                 gold_bonus=gold_bonus, diamonds=diamonds)
 
 
@@ -76,7 +76,7 @@ LEVELS = {
         wave(bundle(Z, 3, "R"), bundle(F, 1, "G"), recycle=0)],
         time=[wave(bundle(Z, 2, "L"), bundle(Z, 2, "R"), bundle(Z, 2, "R")),
               wave(bundle(D, 2, "R"), bundle(Z, 2, "G"), bundle(Z, 2, "G"))]),
-    6: level(8, combo=16, items=(6, 17), gold_bonus=300, diamonds=10, waves=[
+    6: level(8, combo=16, gold_bonus=300, diamonds=10, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R")),
         wave(bundle(F, 2, "G"), bundle(Z, 3, "R"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(Z, 2, "G"), recycle=0)]),
@@ -85,10 +85,10 @@ LEVELS = {
     7: level(10, 12000, endless=True, combo=12, waves=[
         wave(bundle(Z, 3, "R"), bundle(D, 2, "R")),
         wave(bundle(Z, 2, "G"), bundle(B, 1, "R"), bundle(D, 2, "L"), recycle=0)]),
-    8: level(0, 1, 12, combo=16, items=(7, -1), waves=[
+    8: level(0, 1, 12, combo=16, waves=[
         wave(bundle(F, 3, "G"), bundle(Z, 3, "R")),
         wave(bundle(F, 2, "R"), bundle(N, 1, "G"), bundle(Z, 2, "G"), recycle=0)]),
-    9: level(1, 4, combo=18, items=(7, 9), waves=[
+    9: level(1, 4, combo=18, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R"), recycle=0),
         wave(bundle(F, 2, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(L, 2, "G"), bundle(Z, 3, "R"), recycle=0),
@@ -96,7 +96,7 @@ LEVELS = {
     10: level(7, 2000, endless=True, combo=14, npc=0, waves=[
         wave(bundle(Z, 3, "R"), bundle(D, 2, "L"), bundle(Z, 2, "G")),
         wave(bundle(C, 2, "R"), bundle(Z, 2, "G"), recycle=0)]),
-    11: level(9, 3, 3, combo=14, npc=1, items=(21, 8), waves=[
+    11: level(9, 3, 3, combo=14, npc=1, waves=[
         wave(bundle(Z, 3, "G", "_bomb"), bundle(F, 1, "R", "_bomb"), bundle(Z, 2, "R", "_bomb")),
         wave(bundle(D, 2, "L"), bundle(Z, 2, "G", "_bomb"), recycle=0)]),
     12: level(2, 90000, combo=20, waves=[
@@ -107,16 +107,16 @@ LEVELS = {
     13: level(11, 3, 700, 1200, endless=True, combo=16, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L")),
         wave(bundle(D, 2, "R"), bundle(Z, 2, "G"), recycle=0)]),
-    14: level(8, combo=22, items=(6, 11), gold_bonus=400, diamonds=10, waves=[
+    14: level(8, combo=22, gold_bonus=400, diamonds=10, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R")),
         wave(bundle(P, 2, "A"), bundle(N, 1, "G"), bundle(F, 2, "R"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(C, 2, "G"), recycle=0)]),
 
     # ---- page 3: the factory (scene 2)
-    15: level(0, 2, 12, combo=20, items=(7, 17), waves=[
+    15: level(0, 2, 12, combo=20, waves=[
         wave(bundle(L, 3, "G"), bundle(Z, 3, "R")),
         wave(bundle(L, 2, "R"), bundle(DR, 1, "G"), bundle(F, 2, "G"), recycle=0)]),
-    16: level(1, 5, combo=24, items=(6, 13), waves=[
+    16: level(1, 5, combo=24, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), recycle=0),
         wave(bundle(F, 2, "G"), bundle(DR, 1, "R"), recycle=0),
         wave(bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
@@ -125,61 +125,61 @@ LEVELS = {
     17: level(10, -16000, 0, 900, 2, endless=True, combo=18, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 2, "L"), bundle(C, 1, "R")),
         wave(bundle(B, 2, "L"), bundle(Z, 2, "G"), recycle=0)]),
-    18: level(6, 90000, combo=22, npc=0, items=(7, 15), waves=[
+    18: level(6, 90000, combo=22, npc=0, waves=[
         wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(DR, 1, "G")),
         wave(bundle(P, 1, "A", "_bp15"), bundle(Z, 2, "R"), recycle=0)],
         time=[wave(bundle(Z, 2, "L"), bundle(D, 2, "R"), bundle(D, 2, "R")),
               wave(bundle(C, 2, "R"), bundle(L, 1, "G"), bundle(L, 1, "G")),
               wave(bundle(B, 2, "L"), bundle(Z, 2, "G"), bundle(Z, 2, "G"))]),
-    19: level(9, 4, 4, combo=20, npc=1, items=(21, 7), waves=[
+    19: level(9, 4, 4, combo=20, npc=1, waves=[
         wave(bundle(Z, 3, "G", "_bomb"), bundle(F, 1, "R", "_bomb"), bundle(L, 2, "R", "_bomb")),
         wave(bundle(DR, 1, "G"), bundle(Z, 2, "G", "_bomb"), recycle=0)]),
-    20: level(7, 2500, endless=True, combo=20, npc=1, items=(7, -1), waves=[
+    20: level(7, 2500, endless=True, combo=20, npc=1, waves=[
         wave(bundle(Z, 3, "R"), bundle(D, 2, "L"), bundle(C, 2, "G")),
         wave(bundle(B, 2, "R"), bundle(DR, 1, "G"), recycle=0)]),
-    21: level(4, 60, combo=30, items=(6, 9), waves=[
+    21: level(4, 60, combo=30, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(F, 2, "G")),
         wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(DR, 1, "G"), recycle=0),
         wave(bundle(P, 2, "A", "_bp9"), bundle(B, 2, "R"), recycle=0)]),
-    22: level(8, combo=30, items=(6, 18), gold_bonus=600, diamonds=15, waves=[
+    22: level(8, combo=30, gold_bonus=600, diamonds=15, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(N, 1, "G")),
         wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 2, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(P, 2, "A"), recycle=0)]),
 
     # ---- page 4: the night city (scene 3)
-    23: level(11, 4, 800, 1500, endless=True, combo=24, items=(6, -1), waves=[
+    23: level(11, 4, 800, 1500, endless=True, combo=24, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L"), bundle(D, 2, "R")),
         wave(bundle(B, 2, "R"), bundle(DR, 1, "G"), recycle=0)]),
-    24: level(1, 6, combo=32, items=(6, 12), waves=[
+    24: level(1, 6, combo=32, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), recycle=0),
         wave(bundle(F, 2, "G"), bundle(DR, 2, "R"), recycle=0),
         wave(bundle(L, 2, "G"), bundle(N, 1, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(P, 2, "A", "_bp12"), bundle(C, 2, "R"), recycle=0),
         wave(bundle(A, 1, "R"), bundle(Z, 4, "G"), recycle=0),
         wave(bundle(A, 2, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
-    25: level(2, 120000, combo=30, items=(6, 10), waves=[
+    25: level(2, 120000, combo=30, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(DR, 1, "G"), bundle(DR, 1, "G")),
               wave(bundle(P, 1, "A", "_bp10"), bundle(L, 1, "G"), bundle(L, 1, "G")),
               wave(bundle(A, 1, "R"), bundle(B, 1, "L"), bundle(B, 1, "L"))]),
-    26: level(9, 5, 5, combo=28, npc=1, items=(21, 6), waves=[
+    26: level(9, 5, 5, combo=28, npc=1, waves=[
         wave(bundle(Z, 3, "G", "_bomb"), bundle(F, 2, "R", "_bomb"), bundle(L, 2, "R", "_bomb")),
         wave(bundle(DR, 1, "G"), bundle(A, 1, "R"), bundle(Z, 2, "G", "_bomb"), recycle=0)]),
-    27: level(7, -2500, endless=True, combo=26, npc=1, pos=0.8, items=(6, 14), waves=[
+    27: level(7, -2500, endless=True, combo=26, npc=1, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 3, "R"), bundle(C, 2, "G")),
         wave(bundle(B, 2, "L"), bundle(P, 1, "A", "_bp14"), recycle=0)]),
-    28: level(0, 0, 30, combo=36, items=(6, 16), waves=[
+    28: level(0, 0, 30, combo=36, waves=[
         wave(bundle(Z, 5, "G"), bundle(Z, 4, "R"), bundle(D, 2, "L")),
         wave(bundle(F, 2, "G"), bundle(N, 1, "G"), bundle(Z, 3, "R"), recycle=0)]),
-    29: level(8, combo=40, items=(6, 20), gold_bonus=1000, diamonds=25, waves=[
+    29: level(8, combo=40, gold_bonus=1000, diamonds=25, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(DR, 1, "G")),
         wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(N, 1, "G"), recycle=0),
         wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(A, 1, "L"), recycle=0)]),
 
     # ---- endless mode: survive as long as possible on the fair's street
-    999: level(5, endless=True, combo=40, items=(6, 19), diamonds=0, waves=[
+    999: level(5, endless=True, combo=40, diamonds=0, waves=[
         wave(bundle(Z, 4, "R"), bundle(D, 2, "L"), bundle(F, 1, "G")),
         wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(B, 1, "L")),
         wave(bundle(DR, 1, "G"), bundle(P, 2, "A", "_bp19"), bundle(N, 1, "G")),
