@@ -104,7 +104,7 @@ void Node::setZOrder(int z)
         m_zOrder = z;
 }
 
-void Node::detachChild(Node* child, bool cleanup, bool doRelease)
+void Node::detachChild(Node* child, bool cleanup)
 {
     if (m_running && child->m_running) {
         child->onExitTransitionDidStart();
@@ -119,15 +119,14 @@ void Node::detachChild(Node* child, bool cleanup, bool doRelease)
     m_children.erase(it);
     child->m_parent = nullptr;
     // Let go at the end of the frame: the code that removed it may be running inside it.
-    if (doRelease)
-        child->autorelease();
+    child->autorelease();
 }
 
 void Node::removeChild(Node* child, bool cleanup)
 {
     if (!child || child->m_parent != this)
         return;
-    detachChild(child, cleanup, true);
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -139,7 +138,7 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    forEachChildSafe(this, m_children, [&](Node* c) { detachChild(c, cleanup, true); });
+    forEachChildSafe(this, m_children, [&](Node* c) { detachChild(c, cleanup); });
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)

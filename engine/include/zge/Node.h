@@ -212,7 +212,7 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder);
-    void detachChild(Node* child, bool cleanup, bool doRelease);
+    void detachChild(Node* child, bool cleanup);
 
     std::vector<Node*> m_children;
     Node* m_parent = nullptr;

@@ -142,7 +142,11 @@ public:
     void addDelegate(KeyboardDelegate* d);
     void removeDelegate(KeyboardDelegate* d);
     bool isRegistered(const KeyboardDelegate* d) const;
-    void removeAll() { m_delegates.clear(); }
+    void removeAll()
+    {
+        m_delegates.clear();
+        m_down.clear();
+    }
     void dispatch(const std::string& keyName, bool down);
     /// Keys currently held, by name.
     bool isKeyDown(const std::string& keyName) const;
