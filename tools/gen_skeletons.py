@@ -281,11 +281,27 @@ GUN_WEAPONS = {"pistol", "m4", "laser", "rpg"}
 TIER_TINT = {"": None, "_lv2": (200, 205, 215), "_lv3": (235, 195, 60)}
 
 
+HERO_HAIR = {"lion": (200, 140, 40), "baby_doll": (250, 220, 90), "rambo": (40, 30, 20), "altuve": (30, 30, 30),
+             "cammy": (230, 200, 80), "tyant": (110, 110, 120)}
+
+
+def p_head(skin, hair, long_hair=False):
+    face = p_ellipse(skin, eyes=(40, 40, 40))
+
+    def draw(d, w, h):
+        if long_hair:
+            d.rounded_rectangle([2, h * 0.25, w * 0.45, h - 2], radius=6, fill=hair + (255,))
+        face(d, w, h)
+        d.chord([1, 1, w - 2, h * 0.7], 180, 360, fill=hair + (255,), outline=darker(hair) + (255,))
+    return draw
+
+
 def hero_parts(atlas_base):
     c = HERO_COLOURS.get(atlas_base, name_colour(atlas_base))
     skin = (240, 200, 160)
+    hair = HERO_HAIR.get(atlas_base, darker(c))
     return {
-        "head": Picture("head", 40, 44, p_ellipse(skin, eyes=(40, 40, 40))),
+        "head": Picture("head", 40, 44, p_head(skin, hair, atlas_base in ("baby_doll", "cammy"))),
         "torso": Picture("torso", 46, 70, p_box(c, 10)),
         "leg": Picture("leg", 18, 84, p_box(darker(c, 0.55), 6)),
         "arm": Picture("arm", 14, 72, p_box(skin, 6)),
@@ -325,7 +341,8 @@ def hero_figure(sk, entry, anim_defs, parts_wanted, weapon_word, tier):
     if "weapon" in parts_wanted and weapon_word:
         w = weapon_picture(weapon_word, tier)
         if weapon_word in ("sword", "stick"):
-            sk.slot("weapon", "hand", w, 0, -w.h * 0.35 + w.h / 2)
+            # The blade leaves the fist across the forearm: forward while the arm hangs, up when raised.
+            sk.slot("weapon", "hand", w, w.h * 0.35, 0, rotation=-90)
         elif weapon_word == "boxing":
             sk.slot("weapon", "hand", w, 0, 0)
         else:
