@@ -1107,6 +1107,22 @@ class Content:
             self.c.bad("catalogue", "bleeding04 bleeding must pass frame 2")
 
 
+def code_text_keys(folder):
+    """Literal keys the code looks up: parse("key") calls in C++ sources."""
+    found = {}
+    pat = re.compile(r'\bparse\(\s*(?:std::string\(\s*)?"([A-Za-z][A-Za-z0-9_]*)"')
+    for base, _, files in os.walk(folder):
+        for name in files:
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(base, name)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for n, line in enumerate(f, start=1):
+                    for m in pat.finditer(line):
+                        found.setdefault(m.group(1), "%s:%d" % (os.path.relpath(path, ROOT), n))
+    return found
+
+
 def load_catalogue(c, path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -1139,6 +1155,8 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--resources", default=os.path.join(ROOT, "Resources"))
     ap.add_argument("--catalogue", default=os.path.join(ROOT, "tools", "catalogue", "animations.json"))
+    ap.add_argument("--code", action="append", default=[],
+                    help="source folder whose literal parse(\"key\") text keys must be in the text table")
     args = ap.parse_args(argv)
     c = Checker()
     for s in SCRIPTS:
@@ -1171,6 +1189,11 @@ def main(argv):
         x.tutorial(levels)
         x.text_checks()
         x.screen_skeletons()
+    for folder in args.code:
+        for key, where in sorted(code_text_keys(folder).items()):
+            if key not in texts:
+                c.bad(where, "text key %s is not in the text table (add it to tools/content/texts.py "
+                             "and run tools/content/gen_content.py)" % key)
     for p in c.problems:
         print(p)
     if c.problems:

@@ -5,7 +5,7 @@ find_package(Python3 COMPONENTS Interpreter)
 if(LUA51_EXE AND Python3_Interpreter_FOUND)
   add_test(NAME content.lua_tables
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_lua_content.py
-                   --resources ${CMAKE_SOURCE_DIR}/Resources)
+                   --resources ${CMAKE_SOURCE_DIR}/Resources --code ${CMAKE_SOURCE_DIR}/Classes)
   add_test(NAME content.lua_tables_generated_up_to_date
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/content/gen_content.py --check)
   add_test(NAME content.lua_checker_catches_faults

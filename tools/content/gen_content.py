@@ -408,7 +408,8 @@ def main(argv):
             f.write(text)
         print("wrote", os.path.relpath(path, ROOT))
     if stale:
-        print("out of date (run tools/content/gen_content.py):", ", ".join(stale))
+        print("generated content out of date: %s. Edit tools/content/*.py (not the generated "
+              "files) and run tools/content/gen_content.py." % ", ".join(stale))
         return 1
     return 0
 
