@@ -27,8 +27,12 @@ public:
     virtual void endFrame() {}
     /// Feeds pending window events to the director's dispatchers. False when the window was closed.
     virtual bool pollEvents() { return true; }
-    /// Shows a notice without blocking the frame loop.
-    virtual void showMessageBox(const std::string&, const std::string&) {}
+    /// Shows a notice without blocking the frame loop: the message text first, then its title.
+    virtual void showMessageBox(const std::string& text, const std::string& title)
+    {
+        (void)text;
+        (void)title;
+    }
 
     using Factory = std::function<std::unique_ptr<Backend>()>;
     /// The desktop backend factory; none until the renderer code registers one.
