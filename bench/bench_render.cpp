@@ -1,5 +1,6 @@
 // Cost of drawing one frame with the software renderer at 960 x 640: 1,000 sprites from the game's
 // atlases (some mirrored, rotated or tinted) and 100 labels, as a busy battle screen might hold.
+#include "zge/ClippingNode.h"
 #include "zge/Director.h"
 #include "zge/FileUtils.h"
 #include "zge/Label.h"
@@ -94,8 +95,28 @@ void BM_Frame_1000PlainSprites(benchmark::State& s) { drawFrames(s, 1000, 0, fal
 void BM_Frame_100Labels(benchmark::State& s) { drawFrames(s, 0, 100, false); }
 void BM_Frame_100Labels_TextChangesEveryFrame(benchmark::State& s) { drawFrames(s, 0, 100, true); }
 
+// The guide overlay: a full-window shade with a stencil cut-out, drawn through two off-screen layers.
+void BM_Frame_GuideClippingOverlay(benchmark::State& state)
+{
+    World world(0, 0);
+    Sprite* hole = Sprite::createWithSpriteFrameName("common_hole_s.png");
+    hole->setPosition(480, 320);
+    ClippingNode* clip = ClippingNode::create(hole);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0);
+    clip->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 960, 640));
+    world.scene->addChild(clip, 10);
+    SdlRenderer renderer(960, 640, Size(960, 640));
+    for (auto _ : state) {
+        renderer.clear(Color4B(0, 0, 0, 255));
+        world.scene->visit(&renderer, AffineTransform::identity());
+        renderer.flush();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Frame_GuideClippingOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites_100Labels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000PlainSprites)->Unit(benchmark::kMillisecond);

@@ -305,3 +305,33 @@ TEST_F(RenderNodes, ParticleSystemsRunOnStageMoveByPositionTypeAndFinish)
     frames(5);
     EXPECT_EQ(broken->getParticleCount(), 0u);
 }
+
+TEST_F(RenderNodes, NestedClippingIntersectsAndRepeatsFrameAfterFrame)
+{
+    // Outer: only where x < 60. Inner, inverted: not where x >= 40. Together: black only for x < 40.
+    auto opaque = solidTexture(4, 4, WHITE);
+    Sprite* left = Sprite::createWithTexture(opaque);
+    left->setAnchorPoint(Vec2(0, 0));
+    left->setScale(15, 25); // 60 x 100
+    Sprite* right = Sprite::createWithTexture(opaque);
+    right->setAnchorPoint(Vec2(0, 0));
+    right->setPosition(40, 0);
+    right->setScale(15, 25); // 40..100
+    ClippingNode* outer = ClippingNode::create(left);
+    ClippingNode* inner = ClippingNode::create(right);
+    inner->setInverted(true);
+    inner->addChild(LayerColor::create(Color4B(0, 0, 0, 255), 100, 100));
+    outer->addChild(inner);
+    Node* root = Node::create();
+    root->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 100, 100));
+    root->addChild(outer);
+    SdlRenderer r(100, 100, Size(100, 100));
+    for (int frame = 0; frame < 3; ++frame) {
+        r.clear(Color4B(0, 0, 0, 255));
+        root->visit(&r, AffineTransform::identity());
+        r.flush();
+        EXPECT_EQ(r.picture().pixel(20, 50), BLACK) << "frame " << frame;
+        EXPECT_EQ(r.picture().pixel(50, 50), WHITE) << "frame " << frame;
+        EXPECT_EQ(r.picture().pixel(80, 50), WHITE) << "frame " << frame;
+    }
+}

@@ -69,7 +69,8 @@ private:
     void pruneUploads();
     void applyTarget();
     Vec2 toPixels(const Vec2& world) const;
-    Image readLayer(SDL_Texture* target);
+    SDL_Texture* acquireLayer();
+    void readLayer(SDL_Texture* target, Image& into);
     bool drawFlippedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
                          bool flipX, bool flipY);
 
@@ -81,6 +82,9 @@ private:
     float m_sx = 1, m_sy = 1;
     std::map<const Texture*, Upload> m_uploads;
     std::vector<Layer> m_layers;
+    std::vector<SDL_Texture*> m_spareLayers;
+    SDL_Texture* m_composite = nullptr;
+    Image m_contentPixels, m_stencilPixels;
     std::vector<Rect> m_scissors; // in pixels, already intersected
     size_t m_drawCalls = 0;
     size_t m_callsSincePrune = 0;

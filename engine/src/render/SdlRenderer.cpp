@@ -78,6 +78,9 @@ void SdlRenderer::create(SDL_Surface* surface)
         SDL_DestroyRenderer(m_renderer);
         m_renderer = nullptr;
     }
+    // Layer textures belong to the renderer that made them.
+    m_spareLayers.clear();
+    m_composite = nullptr;
     if (!surface) {
         logError("SdlRenderer: no picture to draw into");
         return;
@@ -96,6 +99,12 @@ void SdlRenderer::resize(int pixelW, int pixelH, const Size& view)
     m_pixelW = std::max(1, pixelW);
     m_pixelH = std::max(1, pixelH);
     m_view = view;
+    if (m_renderer) {
+        // The old renderer draws into the old picture; it goes first.
+        dropUploadedTextures();
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
     m_own = Image::create(m_pixelW, m_pixelH);
     m_target = nullptr;
     m_layers.clear();
@@ -360,9 +369,7 @@ void SdlRenderer::beginStencil()
         return;
     Layer l;
     l.stencil = true;
-    l.target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
-    if (!l.target)
-        logError("SdlRenderer: cannot create a stencil layer: %s", SDL_GetError());
+    l.target = acquireLayer();
     m_layers.push_back(l);
     applyTarget();
     clear(Color4B(0, 0, 0, 0));
@@ -377,22 +384,36 @@ void SdlRenderer::beginClippedContent()
         return;
     }
     Layer l;
-    l.target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+    l.target = acquireLayer();
     m_layers.push_back(l);
     applyTarget();
     clear(Color4B(0, 0, 0, 0));
 }
 
-Image SdlRenderer::readLayer(SDL_Texture* target)
+SDL_Texture* SdlRenderer::acquireLayer()
 {
-    Image img = Image::create(m_pixelW, m_pixelH);
-    if (!target || !img.valid())
-        return img;
+    // Layers are reused from frame to frame: a clipping node draws every frame.
+    if (!m_spareLayers.empty()) {
+        SDL_Texture* t = m_spareLayers.back();
+        m_spareLayers.pop_back();
+        return t;
+    }
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+    if (!t)
+        logError("SdlRenderer: cannot create a layer: %s", SDL_GetError());
+    return t;
+}
+
+void SdlRenderer::readLayer(SDL_Texture* target, Image& into)
+{
+    if (!into.valid() || into.width() != m_pixelW || into.height() != m_pixelH)
+        into = Image::create(m_pixelW, m_pixelH);
+    if (!target || !into.valid())
+        return;
     SDL_SetRenderTarget(m_renderer, target);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.surface()->pixels, img.pitch()) != 0)
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, into.surface()->pixels, into.pitch()) != 0)
         logError("SdlRenderer: cannot read a layer back: %s", SDL_GetError());
-    return img;
 }
 
 void SdlRenderer::endClipping(float alphaThreshold, bool inverted)
@@ -407,13 +428,17 @@ void SdlRenderer::endClipping(float alphaThreshold, bool inverted)
     m_layers.pop_back();
     Layer stencil = m_layers.back();
     m_layers.pop_back();
-    Image c = readLayer(content.target);
-    Image s = readLayer(stencil.target);
+    readLayer(content.target, m_contentPixels);
+    readLayer(stencil.target, m_stencilPixels);
+    m_spareLayers.push_back(content.target);
+    m_spareLayers.push_back(stencil.target);
+    Image& c = m_contentPixels;
+    const Image& st = m_stencilPixels;
     // A threshold of 1 or more would let nothing through; treat it as "any drawn stencil pixel".
     int limit = alphaThreshold >= 1 ? 0 : int(std::floor(std::max(0.f, alphaThreshold) * 255.f));
     for (int y = 0; y < c.height(); ++y) {
         uint32_t* cr = c.row(y);
-        const uint32_t* sr = s.row(y);
+        const uint32_t* sr = st.row(y);
         for (int x = 0; x < c.width(); ++x) {
             bool inside = int(sr[x] >> 24) > limit;
             if (inside == inverted)
@@ -421,18 +446,17 @@ void SdlRenderer::endClipping(float alphaThreshold, bool inverted)
         }
     }
     unpremultiply(c);
-    SDL_DestroyTexture(content.target);
-    SDL_DestroyTexture(stencil.target);
     applyTarget();
-    SDL_Texture* out = SDL_CreateTextureFromSurface(m_renderer, c.surface());
-    if (!out) {
+    if (!m_composite)
+        m_composite = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_pixelW, m_pixelH);
+    if (!m_composite) {
         logError("SdlRenderer: cannot upload a clipped layer: %s", SDL_GetError());
         return;
     }
-    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(m_composite, nullptr, c.surface()->pixels, c.pitch());
+    SDL_SetTextureBlendMode(m_composite, SDL_BLENDMODE_BLEND);
     ++m_drawCalls;
-    SDL_RenderCopy(m_renderer, out, nullptr, nullptr);
-    SDL_DestroyTexture(out);
+    SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
 }
 
 Image SdlRenderer::snapshot()
