@@ -8,6 +8,8 @@ if(LUA51_EXE AND Python3_Interpreter_FOUND)
                    --resources ${CMAKE_SOURCE_DIR}/Resources --code ${CMAKE_SOURCE_DIR}/Classes)
   add_test(NAME content.lua_tables_generated_up_to_date
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/content/gen_content.py --check)
+  add_test(NAME content.wave_model
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_wave_model.py)
   add_test(NAME content.lua_checker_catches_faults
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_check_lua_content.py)
 endif()
