@@ -293,6 +293,21 @@ void loadPlayerSkeletonData()
     }
 }
 
+bool isZombieSkeletonCache = false;
+bool isPlayerCache = false;
+
+void fillSkeletonCachesOnce()
+{
+    if (!isZombieSkeletonCache) {
+        loadEnemyZombieSkeletonData();
+        isZombieSkeletonCache = true;
+    }
+    if (!isPlayerCache) {
+        loadPlayerSkeletonData();
+        isPlayerCache = true;
+    }
+}
+
 // ---- battle-wide pause ---------------------------------------------------------------------------
 
 namespace {

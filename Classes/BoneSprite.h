@@ -97,6 +97,12 @@ void readSpineSkeletonData(zge::SkeletonData** destination, const char* skeleton
 void loadEnemyZombieSkeletonData();
 void loadPlayerSkeletonData();
 
+/// Process-wide flags: each set is read once per process, by the cover scene's start-up.
+extern bool isZombieSkeletonCache;
+extern bool isPlayerCache;
+/// Fills whichever of the two sets has not been read yet in this process.
+void fillSkeletonCachesOnce();
+
 // ---- battle-wide pause ----------------------------------------------------------------------------
 
 /// Lists the battle's animated sprites in the order they are paused: hero body, weapon and arm;

@@ -286,3 +286,26 @@ TEST_F(BoneSpriteTest, CacheLoadersLogEachZombieAndLeaveMissingOnesNull)
     EXPECT_EQ(separators, 24);
     fs::remove_all(dir);
 }
+
+TEST_F(BoneSpriteTest, CachesAreFilledOncePerProcess)
+{
+    zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
+    isZombieSkeletonCache = false;
+    isPlayerCache = false;
+    zge::setLogSink([](zge::LogLevel, const std::string&) {});
+    fillSkeletonCachesOnce();
+    zge::setLogSink(nullptr);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(zombieSkeleton[i]) << ZombieTable[i];
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(playerSkeleton[i]) << playerSkeletonDataJsonName[i];
+    for (zge::SkeletonData* single : {zombieAttackSkeleton, zombieAppearanceStoneSkeleton, zombiePistolHitSkeleton,
+                                      zombieStickHitSkeleton, zombieSwordHitSkeleton, zombieLaserHitSkeleton,
+                                      playerTyantAttackEffectSkeleton})
+        EXPECT_TRUE(single);
+    EXPECT_TRUE(zombieSkeleton[10]->findAnimation("vertigo")); // kind 10 is the armoured zombie too
+    zge::SkeletonData* first = zombieSkeleton[0];
+    fillSkeletonCachesOnce(); // a second cover scene reads nothing again
+    EXPECT_EQ(zombieSkeleton[0], first);
+    EXPECT_TRUE(isZombieSkeletonCache && isPlayerCache);
+}
