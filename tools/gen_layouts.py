@@ -84,17 +84,17 @@ def dialog(children, actions, modal=True, root_children=None):
 def revive_dialog():
     # The 5-second revive offer: price, countdown bar with its moving light, pay and video buttons.
     return dialog([
-        image("dialog_bg", "dialog_bg.png", (0, -20)),
-        label("dialog_label01", "Revive?", (0, 140), 26, box=(460, 80)),
-        image("dialog_pic01", "dialog_diamond.png", (-50, 60)),
-        label("dialog_label02", "x10", (20, 60), 30),
-        image("dialog_pic02", "dialog_video.png", (90, 60)),
-        image("dialog_start", "dialog_start.png", (0, 60)),
-        image("dialog_bar_bg", "dialog_bar_bg.png", (0, -10)),
-        bar("dialog_bar01", "dialog_bar.png", (0, -10)),
-        image("dialog_light", "dialog_light.png", (176, -10)),
-        button("button_yes", "btn_yellow.png", (0, -130), "  OK", 32),
-        button("button_no", "btn_blue.png", (0, -130), "  Video", 24),
+        image("dialog_bg", "dialog_bg.png", (0, -30)),
+        label("dialog_label01", "Revive?", (0, 150), 26, box=(460, 80)),
+        image("dialog_pic01", "dialog_diamond.png", (-50, 75)),
+        label("dialog_label02", "x10", (20, 75), 30),
+        image("dialog_pic02", "dialog_video.png", (90, 75)),
+        image("dialog_start", "dialog_start.png", (0, 75)),
+        image("dialog_bar_bg", "dialog_bar_bg.png", (0, 10)),
+        bar("dialog_bar01", "dialog_bar.png", (0, 10)),
+        image("dialog_light", "dialog_light.png", (176, 10)),
+        button("button_yes", "btn_yellow.png", (0, -120), "  OK", 32),
+        button("button_no", "btn_blue.png", (0, -120), "  Video", 24),
     ], ["dialog_appear", "dialog_disappear"])
 
 

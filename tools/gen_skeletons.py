@@ -840,7 +840,7 @@ def screen_figure(sk, entry):
         main = Picture(name + "_pic", 90, 90, (p_ring(colour, 8) if "wheel" in name else p_ellipse(colour)))
     elif name == "dialogScene":
         # The frame of the shared dialogs: it stands over their layout, so only its border is drawn.
-        main = Picture(name + "_pic", 580, 480, p_frame((250, 200, 70), 8))
+        main = Picture(name + "_pic", 600, 540, p_frame((250, 200, 70), 8))
     elif name in ("pauseScene", "scoreScene"):
         main = Picture(name + "_pic", 300, 200, p_box(colour, 18, label=SCREEN_LABELS.get(name) or None))
     else:
