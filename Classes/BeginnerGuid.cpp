@@ -53,7 +53,8 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
     else if (placement == 1)
         m_group->setPositionY(-200.f);
     if (auto* label = dynamic_cast<zge::UILabel*>(m_root->seekWidgetByName("label"))) {
-        label->setText(ReadString::getInstance()->parse("guide_" + std::to_string(textIndex)));
+        const std::string key = "guide_" + std::to_string(textIndex);
+        label->setText(ReadString::getInstance()->parse(key));
         label->setFontName("reisereise.ttf");
         label->setFontSize(18);
         label->setTextHorizontalAlignment(zge::UIHAlign::Left);
