@@ -162,3 +162,33 @@ TEST_F(EngineTest, ObjectsOutsideTheTreeCanOwnTimers)
     EXPECT_EQ(g->ticks, 3);
     g->release();
 }
+
+namespace {
+class Battle : public Node {
+public:
+    std::vector<std::string> log;
+    void GameScene_act(float) { log.push_back("act"); }
+    void GameScene_update(float) { log.push_back("update"); }
+    void start()
+    {
+        schedule(ZGE_SELECTOR(Battle::GameScene_act));
+        schedule(ZGE_SELECTOR(Battle::GameScene_update));
+    }
+    void stop() { unschedule(ZGE_SELECTOR_KEY(Battle::GameScene_act)); }
+};
+} // namespace
+
+TEST_F(EngineTest, MemberFunctionTimersByName)
+{
+    auto* b = createNode<Battle>();
+    b->retain(); // the scene factory holds it until it is added
+    b->start();  // scheduled before entering: they wait for the stage
+    frames(1);
+    EXPECT_TRUE(b->log.empty());
+    scene->addChild(b);
+    frames(1);
+    b->stop();
+    frames(1);
+    EXPECT_EQ(b->log, (std::vector<std::string>{"act", "update", "update"}));
+    b->release();
+}

@@ -27,11 +27,11 @@ class Scene;
 /// only mirror a node's own picture, not its children.
 ///
 /// Opacity and colour are the node's own ("real") values; the displayed values multiply in the
-/// parent's displayed values when the parent cascades (off by default, on for layers' widgets when
-/// a subclass asks for it).
+/// parent's displayed values when the parent cascades (off by default; see setCascade*Enabled).
 ///
-/// Lifecycle: `onEnter` runs when the node joins the running scene (parent first, then children in
-/// order), `onExit` when it leaves. Timers and actions of a node that is not on the stage are
+/// Lifecycle: `onEnter` runs when the node joins the running scene, `onExit` when it leaves. The
+/// base versions mark the node and then pass the call to its children in order, so code a subclass
+/// runs after calling the base `onEnter` sees its children already on stage. Timers and actions of a node that is not on the stage are
 /// paused. `cleanup` stops the node's and its subtree's actions and timers for good. A removed
 /// child is let go at the end of the frame, so a callback may remove its own node (or the node's
 /// parent) and carry on.
