@@ -4,6 +4,7 @@
 
 #include "../engine/EngineFixture.h"
 
+#include "zge/Label.h"
 #include "zge/Layer.h"
 
 #include "zge/Clock.h"
@@ -240,4 +241,21 @@ TEST_F(StageListenerTest, TheFramePumpForgetsAScreenThatLeftWithoutACallback)
     frames(2);
     EXPECT_EQ(NativeTools::getInstance()->listenerTarget(), nullptr);
     EXPECT_EQ(VideoScreen::destroyed, 1);
+}
+
+TEST_F(StageListenerTest, NoticesShowAtTheTopOfTheScreenForTwoSeconds)
+{
+    PlatformStandIn::instance().setNoticeSink(nullptr);
+    NativeTools::getInstance()->showAD(0);
+    auto* label = dynamic_cast<zge::Label*>(scene->getChildByTag(80090));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "Advertisement TOWN");
+    NativeTools::getInstance()->share(); // the next notice replaces it
+    label = dynamic_cast<zge::Label*>(scene->getChildByTag(80090));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "Share: tell your friends about the game!");
+    frames(60);
+    EXPECT_TRUE(scene->getChildByTag(80090));
+    frames(80);
+    EXPECT_FALSE(scene->getChildByTag(80090));
 }
