@@ -26,8 +26,8 @@ def _skel(file, atlas, group, actions, size=None):
     return s
 
 
-def hero_marks(w):
-    f = H.WEAPON_ANIM[w]["frames"]
+def hero_marks(h, w):
+    f = H.hero_anim(h, w)["frames"]
     return {
         "attack": {"hit": f["weaponCollisionFrame"], "disturb": f["weaponDisturbFrame"]},
         "attack_01": {"hit": f["weaponCollisionFrame0"], "disturb": f["weaponDisturbFrame0"]},
@@ -38,6 +38,9 @@ def hero_marks(w):
     }
 
 
+H_OF_BOOM = {"lion": 0, "rambo": 2, "tyant": 5, "cammy": 4}
+
+
 def hero_skeletons():
     out, seen = [], set()
     for h in range(6):
@@ -45,9 +48,9 @@ def hero_skeletons():
         for w in range(8):
             if not H.reachable(h, w):
                 continue
-            lengths = H.WEAPON_ANIM[w]["lengths"]
+            lengths = H.hero_anim(h, w)["lengths"]
             pairs = [(a, lengths[a]) for a in H.HERO_ACTIONS]
-            marks = hero_marks(w)
+            marks = hero_marks(h, w)
             out.append(_skel("spineAnimate/" + H.role_table_name(h, w), atlas, "hero_body",
                              _acts(pairs, marks), H.BODY_SIZE[h]))
             for name in H.weapon_skeletons(h, w):
@@ -61,7 +64,7 @@ def hero_skeletons():
     boom_heroes = ["lion", "rambo", "tyant", "cammy"]
     for a in boom_heroes:
         for suffix in ("", "_lv2", "_lv3"):
-            f = H.WEAPON_ANIM[3]["frames"]
+            f = H.hero_anim(H_OF_BOOM[a], 3)["frames"]
             size = (200, 100) if a == "cammy" else (150, 150)
             out.append(_skel("spineAnimate/%s_generade_boom%s" % (a, suffix), "spineAnimate/" + a,
                              "grenade_boom",

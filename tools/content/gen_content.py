@@ -108,9 +108,13 @@ def weapon_attr_container():
     for h in range(6):
         for w in range(8):
             if H.reachable(h, w):
+                anim = H.hero_anim(h, w)
+                frames = (Ref(H.WEAPON_FRAME_BASE[w]) if anim is H.WEAPON_ANIM[w]
+                          else dict(anim["frames"]))
                 tables.append(("%s%s0" % (H.HEROES[h]["prefix"], H.WEAPON_PART[w]),
-                               {"weaponId": Ref(H.WEAPON_FRAME_BASE[w])}))
-    return script("Hit-frame tables per hero and weapon.", tables)
+                               {"weaponId": frames}))
+    return script("Hit-frame tables per hero and weapon: heroes at the common tempo share the\n"
+                  "frames of lua/weaponAttr.lua, the quick and the heavy ones have their own.", tables)
 
 
 def enemy_attr():

@@ -81,6 +81,28 @@ WEAPON_ANIM = [
 for _a in WEAPON_ANIM:
     _a["lengths"].update(standby=30, move=24, dead=30)
 
+# Each hero swings at his own tempo: baby doll is quick, rambo and tyant are heavy. Attack and
+# skill animations and their hit and disturb frames are scaled by it.
+TEMPO = [1.0, 0.85, 1.1, 1.0, 1.0, 1.15]
+
+
+def hero_anim(h, w):
+    """Animation lengths and hit frames of hero h with weapon w."""
+    base = WEAPON_ANIM[w]
+    t = TEMPO[h]
+    if t == 1.0:
+        return base
+    lengths = dict(base["lengths"])
+    for a in _ATT:
+        lengths[a] = int(round(base["lengths"][a] * t))
+    frames = {k: int(round(v * t)) for k, v in base["frames"].items()}
+    if w == 5:  # the beam's damage ticks stop at frame 21 and need a 22-frame attack
+        frames["weaponCollisionFrame"] = min(frames["weaponCollisionFrame"], 8)
+        for a in _ATT:
+            lengths[a] = max(lengths[a], 22)
+    return dict(lengths=lengths, frames=frames)
+
+
 # Grenade explosions: "attack" and "skill" lengths; the blast frame must lie inside.
 GRENADE_BOOM = dict(attack=30, skill=36)
 
