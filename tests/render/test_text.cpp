@@ -15,6 +15,10 @@ TEST(Text, MissingGameFontFallsBackToTheSystemFontAndMeasures)
     ASSERT_FALSE(file.empty());
     EXPECT_NE(file.find("DejaVu"), std::string::npos) << file;
     EXPECT_EQ(lib.resolve("Arial"), file) << "system names use the same fallback";
+    EXPECT_NE(lib.resolve("Verdana-Bold").find("Bold"), std::string::npos) << "a bold name gets the bold face";
+    // A font shipped in the resources wins over the fallback.
+    res.write("fonts/mine.ttf", *FileUtils::readPath(file));
+    EXPECT_EQ(lib.resolve("fonts/mine.ttf"), res.path("fonts/mine.ttf"));
 
     TextStyle st;
     st.size = 20;

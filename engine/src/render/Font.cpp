@@ -219,6 +219,12 @@ std::string FontLibrary::resolve(const std::string& name)
         file = fu.fullPathForFilename(name);
     if (file.empty()) {
         file = fallbackFile();
+        // System names such as "Verdana-Bold" keep their weight in the fallback family.
+        if (name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos) {
+            std::string bold = fontconfigFile("DejaVu Sans:bold");
+            if (!bold.empty())
+                file = bold;
+        }
         log(LogLevel::Info, "Font: \"%s\" is not in the resources; using %s", name.c_str(), file.c_str());
     }
     m_resolved[name] = file;
