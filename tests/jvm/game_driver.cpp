@@ -62,6 +62,7 @@ void DRIVER(listenAndDestroy)(JNIEnv*, jclass)
     auto shortLived = std::make_unique<ShortLivedListener>();
     NativeTools::getInstance()->addBuyListen(shortLived.get(), &ShortLivedListener::onVideo, 0);
 }
+void DRIVER(pump)(JNIEnv*, jclass) { NativeTools::getInstance()->pumpCallbacks(); }
 jint DRIVER(handlerCalls)(JNIEnv*, jclass) { return g_listener.calls + g_destroyedCalls; }
 jstring DRIVER(lastHandlerText)(JNIEnv* env, jclass) { return env->NewStringUTF(g_listener.last.c_str()); }
 jboolean DRIVER(missingMethod)(JNIEnv*, jclass)

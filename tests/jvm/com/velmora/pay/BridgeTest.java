@@ -19,7 +19,7 @@ public class BridgeTest {
         NativeTools.calls.clear();
     }
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws InterruptedException {
         System.load(args[0]);   // libzombie.so: JNI_OnLoad keeps the VM
         System.load(args[1]);   // the driver, linked against libzombie.so
 
@@ -84,13 +84,20 @@ public class BridgeTest {
         check("ADSuccess".equals(GameDriver.lastHandlerText()), "the handler gets ADSuccess");
         NativeTools.finishVideo();
         check(GameDriver.handlerCalls() == 2, "a second finished video reaches it again");
+        // A video reported from another Java thread waits for the game's next frame.
+        Thread sdk = new Thread(NativeTools::finishVideo);
+        sdk.start();
+        sdk.join();
+        check(GameDriver.handlerCalls() == 2, "a callback from another thread is not delivered there");
+        GameDriver.pump();
+        check(GameDriver.handlerCalls() == 3, "it reaches the handler on the game's next frame");
         GameDriver.removeListen();
         NativeTools.finishVideo();
-        check(GameDriver.handlerCalls() == 2, "nothing after removeListen()");
+        check(GameDriver.handlerCalls() == 3, "nothing after removeListen()");
 
         GameDriver.listenAndDestroy();
         NativeTools.finishVideo();
-        check(GameDriver.handlerCalls() == 2, "nothing reaches a destroyed listener");
+        check(GameDriver.handlerCalls() == 3, "nothing reaches a destroyed listener");
 
         NativeTools.onPause();
         NativeTools.onCreate();

@@ -20,6 +20,8 @@ public class GameDriver {
     public static native void removeListen();
     /** Registers a listener that is then destroyed without unregistering itself. */
     public static native void listenAndDestroy();
+    /** One game frame's delivery of callbacks that arrived on other threads. */
+    public static native void pump();
     public static native int handlerCalls();
     public static native String lastHandlerText();
     /** A lookup of a method the Java class does not have, through the boolean call. */
