@@ -167,5 +167,5 @@ HERO_ATTR = [
     # cammy: grenadier, big blasts in her skill
     dict(life=1050, defence=8, attack=36, speed=4, lifeG=50, defG=2, attG=5, special=3, mode=999, price=80),
     # tyant: the heavy with boxing claws and a shield skill
-    dict(life=2200, defence=20, attack=44, speed=3, lifeG=100, defG=4, attG=5, special=7, mode=3, price=150),
+    dict(life=2200, defence=20, attack=44, speed=3, lifeG=100, defG=4, attG=5, special=7, mode=3, price=120),
 ]
