@@ -46,7 +46,7 @@ Z, F, L, D, N, B, DR, C, P, A, BOSS, UP = ("zombie", "fat_zombie", "lady_zombie"
 
 
 def level(task, p0=0, p1=0, p2=0, p3=0, endless=False, waves=(), time=(), combo=10,
-          npc=0, pos=0.2, gold_bonus=0, diamonds=2):
+          npc=0, pos=0.2, gold_bonus=0, diamonds=3):
     return dict(task=task, p=[p0, p1, p2, p3], endless=endless, waves=list(waves),
                 time=list(time), combo=combo, npc=npc, pos=pos,
                 gold_bonus=gold_bonus, diamonds=diamonds)

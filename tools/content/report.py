@@ -87,6 +87,9 @@ def main():
     p("  by the end of page 3 (level 23): %d" % marks[22])
     p("  by the end of level 30: %d" % marks[29])
     p("  plus reachable gold achievements ~%d and two weeks of daily gold %d" % (ach, daily))
+    by22 = sum(LV.LEVELS[i]["diamonds"] for i in range(23))
+    p("  diamonds from first wins by the start of page 4: %d (cammy costs %d, tyant %d)" % (
+        by22, H.HERO_ATTR[4]["price"], H.HERO_ATTR[5]["price"]))
     diamonds = sum(LV.LEVELS[i]["diamonds"] for i in range(30))
     p("  diamonds from first wins: %d (+ achievements %d)" % (
         diamonds, sum(a[4] for a in E.ACHIEVEMENTS if a[3] == 1)))
