@@ -496,6 +496,7 @@ class Content:
     # ---- zombies and enemy records
     def zombies(self):
         self.zombie_actions = {}
+        self.skill_actions = {}  # kind -> its skill action names
         for k, name in enumerate(ZOMBIES):
             t = self.table(name, "lua/enemy_doll.lua")
             if t is None:
@@ -514,7 +515,6 @@ class Content:
                 attacks.update(v for key, v in f.items() if v and key.startswith("attack"))
                 if k in (2, 4, 9, 10):
                     skill = f["skill0"]
-                    self.skill_actions = getattr(self, "skill_actions", {})
                     self.skill_actions.setdefault(k, set()).add(skill)
             for r, key in ((5, "deadAction"), (7, "actionAir"), (8, "actionGround")):
                 row = self.c.need(where, t, r, "table")
@@ -551,7 +551,7 @@ class Content:
                     for hit in self.enemy_hit_frames.get(k, {1}):
                         if not 0 <= hit < n - 1:
                             self.c.bad(where, "enemyAttackCollosionFrame %d is not inside %s (%d frames)" % (hit, a, n))
-            for a in getattr(self, "skill_actions", {}).get(k, ()):
+            for a in self.skill_actions.get(k, ()):
                 n = b.get(a)
                 if n is None:
                     continue
@@ -781,8 +781,6 @@ class Content:
                 start = f["rolePosXRate"] * 960 + (10 if p0 > 0 else -10)
                 if (p0 > 0 and start >= 960 - 150) or (p0 < 0 and start <= 150):
                     self.c.bad(where, "the escort starts where it cannot walk toward the target")
-            if task == 10 and p0 < 0 and f["rolePosXRate"] < 0.5:
-                pass
             if f["sceneType"] == 1 and task != 11 and p3 >= 1 and p2 < 200:
                 self.c.bad(where, "road barriers closer than 200 px")
             if f["sceneType"] == 0 and p3:
