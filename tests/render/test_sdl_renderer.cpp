@@ -187,3 +187,25 @@ TEST(SdlRenderer, ALostContextReloadsTexturesFromTheirFiles)
     Director::getInstance()->setRenderer(nullptr);
     TextureCache::instance().removeAllTextures();
 }
+
+TEST(SdlRenderer, TintsFollowColourChangesAndNewPixels)
+{
+    SdlRenderer r(30, 10, Size(30, 10));
+    r.clear(Color4B(0, 0, 0, 255));
+    auto tex = Texture::fromImage(rtest::solid(2, 2, WHITE));
+    auto draw = [&](float x, const Color4B& c, bool flip) {
+        r.drawTexture(*tex, Rect(0, 0, 2, 2), false, Rect(0, 0, 10, 10), AffineTransform::translation(x, 0), c, BlendFunc::alphaBlend(),
+                      flip);
+    };
+    draw(0, Color4B(255, 128, 0, 255), false);
+    draw(10, Color4B(0, 0, 255, 255), true);
+    draw(20, Color4B(255, 128, 0, 128), false);
+    EXPECT_EQ(at(r, 5, 5), argb(255, 255, 128, 0));
+    EXPECT_EQ(at(r, 15, 5), BLUE) << "another tint of the same texture, mirrored";
+    EXPECT_NEAR(rtest::redOf(at(r, 25, 5)), 128, 2) << "tint and opacity together";
+    EXPECT_NEAR(rtest::greenOf(at(r, 25, 5)), 64, 2);
+    // New pixels reach the tinted copy too.
+    tex->setImage(rtest::solid(2, 2, argb(255, 0, 255, 0)));
+    draw(0, Color4B(255, 128, 0, 255), false);
+    EXPECT_EQ(at(r, 5, 5), argb(255, 0, 128, 0));
+}

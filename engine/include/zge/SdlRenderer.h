@@ -58,6 +58,7 @@ private:
         std::weak_ptr<const Texture> owner;
         SDL_Texture* texture = nullptr;
         uint64_t generation = 0;
+        uint64_t lastUsed = 0;
     };
     struct Layer {
         SDL_Texture* target = nullptr;
@@ -65,7 +66,9 @@ private:
     };
 
     void create(SDL_Surface* surface);
-    SDL_Texture* upload(const Texture& texture);
+    static constexpr uint32_t kNoTint = 0xFFFFFF;
+    static constexpr size_t kMaxTintedPixels = 1024 * 1024;
+    SDL_Texture* upload(const Texture& texture, uint32_t tint);
     void pruneUploads();
     void applyTarget();
     Vec2 toPixels(const Vec2& world) const;
@@ -80,13 +83,14 @@ private:
     int m_pixelW = 0, m_pixelH = 0;
     Size m_view;
     float m_sx = 1, m_sy = 1;
-    std::map<const Texture*, Upload> m_uploads;
+    std::map<std::pair<const Texture*, uint32_t>, Upload> m_uploads; // by texture and baked-in tint
     std::vector<Layer> m_layers;
     std::vector<SDL_Texture*> m_spareLayers;
     SDL_Texture* m_composite = nullptr;
     Image m_contentPixels, m_stencilPixels;
     std::vector<Rect> m_scissors; // in pixels, already intersected
     size_t m_drawCalls = 0;
+    uint64_t m_frame = 0; // counts clears of the whole picture
     size_t m_callsSincePrune = 0;
 };
 

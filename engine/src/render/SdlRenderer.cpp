@@ -129,7 +129,9 @@ void SdlRenderer::dropUploadedTextures()
 void SdlRenderer::pruneUploads()
 {
     for (auto it = m_uploads.begin(); it != m_uploads.end();) {
-        if (it->second.owner.expired()) {
+        // Tinted copies that went out of use (a colour that changed) go after a couple of seconds.
+        bool stale = it->first.second != kNoTint && it->second.lastUsed + 120 < m_frame;
+        if (it->second.owner.expired() || stale) {
             SDL_DestroyTexture(it->second.texture);
             it = m_uploads.erase(it);
         } else {
@@ -138,19 +140,38 @@ void SdlRenderer::pruneUploads()
     }
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture& texture)
+SDL_Texture* SdlRenderer::upload(const Texture& texture, uint32_t tint)
 {
     if (!m_renderer || !texture.valid())
         return nullptr;
-    auto it = m_uploads.find(&texture);
+    auto key = std::make_pair(&texture, tint);
+    auto it = m_uploads.find(key);
     if (it != m_uploads.end()) {
         auto owner = it->second.owner.lock();
-        if (owner.get() == &texture && it->second.generation == texture.generation())
+        if (owner.get() == &texture && it->second.generation == texture.generation()) {
+            it->second.lastUsed = m_frame;
             return it->second.texture;
+        }
         SDL_DestroyTexture(it->second.texture);
         m_uploads.erase(it);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, texture.image().surface());
+    SDL_Texture* t = nullptr;
+    if (tint == kNoTint) {
+        t = SDL_CreateTextureFromSurface(m_renderer, texture.image().surface());
+    } else {
+        // Tinted once here, so each draw is a plain blit instead of SDL's slower modulating one.
+        Image tinted = texture.image().clone();
+        const uint32_t tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+        for (int y = 0; y < tinted.height(); ++y) {
+            uint32_t* row = tinted.row(y);
+            for (int x = 0; x < tinted.width(); ++x) {
+                uint32_t p = row[x];
+                row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * tr / 255) << 16) | ((((p >> 8) & 0xFF) * tg / 255) << 8) |
+                         ((p & 0xFF) * tb / 255);
+            }
+        }
+        t = SDL_CreateTextureFromSurface(m_renderer, tinted.surface());
+    }
     if (!t) {
         logError("SdlRenderer: texture upload failed: %s", SDL_GetError());
         return nullptr;
@@ -160,7 +181,8 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture)
     u.owner = texture.weak_from_this();
     u.texture = t;
     u.generation = texture.generation();
-    m_uploads[&texture] = u;
+    u.lastUsed = m_frame;
+    m_uploads[key] = u;
     return t;
 }
 
@@ -188,8 +210,10 @@ void SdlRenderer::clear(const Color4B& color)
 {
     if (!m_renderer)
         return;
-    if (m_layers.empty())
+    if (m_layers.empty()) {
+        ++m_frame;
         pruneUploads();
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_renderer);
@@ -200,24 +224,29 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rota
 {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0)
         return;
-    SDL_Texture* tex = upload(texture);
+    const bool upright = !rotated && t.b == 0 && t.c == 0;
+    const uint32_t rgb = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    // Big atlases are not copied per tint; they keep SDL's colour modulation.
+    const bool bake = upright && rgb != kNoTint && size_t(texture.pixelsWide()) * size_t(texture.pixelsHigh()) <= kMaxTintedPixels;
+    SDL_Texture* tex = upload(texture, bake ? rgb : kNoTint);
     if (!tex)
         return;
     ++m_drawCalls;
     SDL_SetTextureBlendMode(tex, toSdl(blend));
-    if (!rotated && !flipX && !flipY && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0) {
+    const Color4B mod = bake ? Color4B(255, 255, 255, color.a) : color;
+    if (upright && !flipX && !flipY && t.a > 0 && t.d > 0) {
         // Axis-aligned and unmirrored, the common case: a plain scaled blit is much cheaper than triangles.
         Vec2 tl = toPixels(t.apply(Vec2(dst.origin.x, dst.origin.y + dst.size.height)));
         Vec2 br = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width, dst.origin.y)));
         SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
                    int(std::lround(src.size.height))};
         SDL_FRect d{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
-        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(tex, color.a);
+        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(tex, mod.a);
         SDL_RenderCopyF(m_renderer, tex, &s, &d);
         return;
     }
-    if (!rotated && drawFlippedCopy(tex, src, dst, t, color, flipX, flipY))
+    if (upright && drawFlippedCopy(tex, src, dst, t, mod, flipX, flipY))
         return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -316,7 +345,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const RenderVertex* vert
 {
     if (!m_renderer || count < 3)
         return;
-    SDL_Texture* tex = texture ? upload(*texture) : nullptr;
+    SDL_Texture* tex = texture ? upload(*texture, kNoTint) : nullptr;
     if (texture && !tex)
         return;
     ++m_drawCalls;
