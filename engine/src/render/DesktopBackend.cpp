@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace zge {
 
@@ -25,6 +26,16 @@ public:
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             logError("desktop: no display (%s)", SDL_GetError());
+            return false;
+        }
+        // Without a desktop SDL may still find a console or virtual driver (KMSDRM, offscreen); a
+        // window nobody sees is no window, so those count only when asked for by SDL_VIDEODRIVER.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string d = driver ? driver : "";
+        bool desktop = d == "x11" || d == "wayland" || d == "windows" || d == "cocoa";
+        if (!desktop && !SDL_getenv("SDL_VIDEODRIVER")) {
+            log(LogLevel::Info, "desktop: video driver \"%s\" is not a desktop", d.c_str());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         m_window = SDL_CreateWindow("Zombie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth, frameHeight,
@@ -44,7 +55,8 @@ public:
         syncSize(true);
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(m_present, &info) == 0)
-            log(LogLevel::Info, "desktop: window %dx%d, shown through \"%s\"", m_pixelW, m_pixelH, info.name);
+            log(LogLevel::Info, "desktop: window %dx%d on %s, shown through \"%s\"", m_pixelW, m_pixelH, SDL_GetCurrentVideoDriver(),
+                info.name);
         return true;
     }
 
