@@ -199,7 +199,7 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& list
     dispatch(TouchPhase::Began, touches);
 }
 
-void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& list)
+std::vector<Touch*> TouchDispatcher::moveActive(const std::vector<std::pair<int, Vec2>>& list)
 {
     std::vector<Touch*> touches;
     for (const auto& [id, pt] : list) {
@@ -210,21 +210,11 @@ void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& list
             }
         }
     }
-    dispatch(TouchPhase::Moved, touches);
+    return touches;
 }
 
-void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& list)
+void TouchDispatcher::retire(const std::vector<Touch*>& touches)
 {
-    std::vector<Touch*> touches;
-    for (const auto& [id, pt] : list) {
-        for (auto& [aid, t] : m_active) {
-            if (aid == id) {
-                t->moveTo(pt);
-                touches.push_back(t);
-            }
-        }
-    }
-    dispatch(TouchPhase::Ended, touches);
     for (Touch* t : touches) {
         m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [t](const auto& p) { return p.second == t; }),
                        m_active.end());
@@ -232,23 +222,24 @@ void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& list
     }
 }
 
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& list)
+{
+    std::vector<Touch*> touches = moveActive(list);
+    dispatch(TouchPhase::Moved, touches);
+}
+
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& list)
+{
+    std::vector<Touch*> touches = moveActive(list);
+    dispatch(TouchPhase::Ended, touches);
+    retire(touches);
+}
+
 void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& list)
 {
-    std::vector<Touch*> touches;
-    for (const auto& [id, pt] : list) {
-        for (auto& [aid, t] : m_active) {
-            if (aid == id) {
-                t->moveTo(pt);
-                touches.push_back(t);
-            }
-        }
-    }
+    std::vector<Touch*> touches = moveActive(list);
     dispatch(TouchPhase::Cancelled, touches);
-    for (Touch* t : touches) {
-        m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [t](const auto& p) { return p.second == t; }),
-                       m_active.end());
-        t->autorelease();
-    }
+    retire(touches);
 }
 
 // --- Keypad and keyboard -------------------------------------------------------------------------

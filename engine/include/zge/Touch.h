@@ -80,6 +80,10 @@ public:
     size_t activeTouches() const { return m_active.size(); }
 
 private:
+    // The known touches among `list`, moved to their new places.
+    std::vector<Touch*> moveActive(const std::vector<std::pair<int, Vec2>>& list);
+    // Forgets finished touches; they stay valid until the end of the frame.
+    void retire(const std::vector<Touch*>& touches);
     struct Handler {
         TouchDelegate* delegate;
         int priority;
