@@ -127,6 +127,17 @@ TEST_F(GameScrollViewTest, RightDragGoesBackAPageAndTheEndsHoldTheirPage)
     EXPECT_EQ(pager.settled.size(), 1u);
 }
 
+TEST_F(GameScrollViewTest, ACancelledDragStillSettlesOnAPage)
+{
+    play("down 1 600 320\nmove 1 300 320\n");
+    td()->touchesCancelled({{1, zge::Vec2(300, 320)}});
+    EXPECT_EQ(view->getCurPage(), 1);
+    play("wait 400\n");
+    EXPECT_EQ(view->getContentOffset(), zge::Vec2(-960, 0));
+    ASSERT_EQ(pager.settled.size(), 1u);
+    EXPECT_TRUE(pager.clicks.empty());
+}
+
 TEST_F(GameScrollViewTest, TapReportsThePageUnderIt)
 {
     play("tap 480 320\n");
