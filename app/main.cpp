@@ -3,6 +3,7 @@
 // commands and state fields) before the runner starts.
 #include "ContentCheck.h"
 #include "GameApplication.h"
+#include "GameScene.h"
 #include "PlatformStandIn.h"
 #include "RandomTools.h"
 #include "SceneRegistry.h"
@@ -29,8 +30,20 @@ int main(int argc, char** argv)
     }
     // --seed N pins the random source for the whole run; the runner does not know the option, so it
     // is taken out here.
+    // --start-level N (0-29, or 999 the special mode) enters that level at once, without energy.
+    int startLevel = -1;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--start-level") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long level = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || !((level >= 0 && level <= 29) || level == 999)) {
+                std::cerr << "--start-level needs a level 0-29 or 999, got \"" << argv[i] << "\"\n";
+                return 2;
+            }
+            startLevel = static_cast<int>(level);
+            continue;
+        }
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             QD_pinRandomSeed(std::strtol(argv[++i], nullptr, 10));
             continue;
@@ -66,6 +79,7 @@ int main(int argc, char** argv)
     // The game itself, and the scene cursor in the harness state.
     zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);
+    registerBattleHarness(startLevel);
     registerRandomHarnessHooks();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();

@@ -1,0 +1,19 @@
+#ifndef ZOMBIE_PERSON_H
+#define ZOMBIE_PERSON_H
+
+#include "zge/Node.h"
+
+/// The common base of the hero and of every enemy. It carries nothing of its own; the two queries
+/// below let the map and the hero's collision tests treat enemies alike before they know the enemy
+/// class (an enemy overrides them).
+class Person : public zge::Node {
+public:
+    const char* kindName() const override { return "Person"; }
+    /// Zombie kind of an enemy; 1000 and above are road barriers. The hero has none (-1).
+    virtual int personZombieId() const { return -1; }
+    /// The figure's hit box in its parent's space: the lower-left corner at the position, the size of
+    /// its current sprite.
+    virtual zge::Rect personHitBox() const { return zge::Rect(getPositionX(), getPositionY(), getContentSize().width, getContentSize().height); }
+};
+
+#endif
