@@ -1,6 +1,7 @@
 #include "BattleLifecycle.h"
 #include "GameApplication.h"
 #include "GameData.h"
+#include "LuaDataMgr.h"
 #include "SceneRegistry.h"
 #include "TollGateData.h"
 
@@ -142,11 +143,19 @@ TEST_F(AppTest, IndicesWithoutAScreenAreRefused)
 
 TEST_F(AppTest, BackgroundPausesOnlyARunningBattleWithoutTheGuide)
 {
+    // The real battle reads the game's content and fills the hooks when it enters the stage; the test
+    // counts through its own hooks, installed once the battle is up.
+    const std::string oldRoot = zge::FileUtils::instance().resourceRoot();
+    zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
+    LuaDataMgr::getInstance()->resetForTesting();
     launch();
     int pauses = 0, stands = 0, references = 0;
-    battleLifecycle().gamePause = [&] { ++pauses; };
-    battleLifecycle().heroStand = [&] { ++stands; };
-    battleLifecycle().setTimeCountReference = [&](int32_t) { ++references; };
+    auto install = [&] {
+        battleLifecycle().gamePause = [&] { ++pauses; };
+        battleLifecycle().heroStand = [&] { ++stands; };
+        battleLifecycle().setTimeCountReference = [&](int32_t) { ++references; };
+    };
+    install();
 
     app.applicationDidEnterBackground();  // on the cover
     EXPECT_FALSE(director->isAnimating());
@@ -154,8 +163,10 @@ TEST_F(AppTest, BackgroundPausesOnlyARunningBattleWithoutTheGuide)
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(pauses + stands, 0);
 
+    initTollGateGeneralData("tollGate0");
     ui_change(MQD_UI_GAME);
     EXPECT_EQ(screen(), "GameScene");
+    install();
     gateGeneralData.taskType = 5;
     app.applicationDidEnterBackground();
     EXPECT_EQ(pauses, 1);
@@ -175,6 +186,7 @@ TEST_F(AppTest, BackgroundPausesOnlyARunningBattleWithoutTheGuide)
     app.applicationWillEnterForeground();
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(stands, 1);
+    zge::FileUtils::instance().setResourceRoot(oldRoot);
 }
 
 TEST(GameRendererInit, ASecondSurfaceNeverMakesASecondApplication)
