@@ -33,6 +33,7 @@ struct Finger : Layer {
     }
     void onTouchMoved(Touch* t, TouchEvent*) override { seen.push_back("moved " + std::to_string(int(t->getLocation().x))); }
     void onTouchEnded(Touch*, TouchEvent*) override { seen.push_back("ended"); }
+    void onTouchCancelled(Touch*, TouchEvent*) override { seen.push_back("cancelled"); }
     void onKeyDown(const std::string& k) override { keys.push_back(k + " down"); }
 };
 
@@ -103,11 +104,13 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_LEFT;
     push(key);
+    push(mouse(SDL_MOUSEBUTTONDOWN, 10, 10)); // held while the window loses the focus
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); // repeated: still one background
+    push(mouse(SDL_MOUSEBUTTONUP, 10, 10));     // its release no longer counts
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(backend->pollEvents());
-    EXPECT_EQ(finger->seen, (std::vector<std::string>{"began 0 100,600", "moved 150", "ended"}));
+    EXPECT_EQ(finger->seen, (std::vector<std::string>{"began 0 100,600", "moved 150", "ended", "began 0 10,630", "cancelled"}));
     EXPECT_EQ(finger->keys, (std::vector<std::string>{"Left down"}));
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
 

@@ -108,8 +108,14 @@ public:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     return false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // A finger still down when the game leaves would never come up: cancel it.
+                    if (m_mouseDown) {
+                        m_mouseDown = false;
+                        d->getTouchDispatcher()->touchesCancelled({{0, m_lastMouse}});
+                    }
                     setBackground(true);
+                }
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     setBackground(false);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -118,12 +124,15 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
                     m_mouseDown = true;
-                    d->getTouchDispatcher()->touchesBegan({{0, toView(e.button.x, e.button.y)}});
+                    m_lastMouse = toView(e.button.x, e.button.y);
+                    d->getTouchDispatcher()->touchesBegan({{0, m_lastMouse}});
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (m_mouseDown)
-                    d->getTouchDispatcher()->touchesMoved({{0, toView(e.motion.x, e.motion.y)}});
+                if (m_mouseDown) {
+                    m_lastMouse = toView(e.motion.x, e.motion.y);
+                    d->getTouchDispatcher()->touchesMoved({{0, m_lastMouse}});
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
@@ -217,6 +226,7 @@ private:
     std::unique_ptr<SdlRenderer> m_soft;
     int m_pixelW = 0, m_pixelH = 0;
     bool m_mouseDown = false;
+    Vec2 m_lastMouse;
     bool m_background = false;
 };
 
