@@ -209,3 +209,25 @@ TEST(SdlRenderer, TintsFollowColourChangesAndNewPixels)
     draw(0, Color4B(255, 128, 0, 255), false);
     EXPECT_EQ(at(r, 5, 5), argb(255, 0, 128, 0));
 }
+
+TEST(SdlRenderer, TrianglesKeepAQuarterTurnedTextureMapping)
+{
+    // A skeleton picture whose atlas region is stored turned: two triangles forming an upright
+    // rectangle on screen, with the texture's x running up the screen. Red (texture left) must end
+    // up at the bottom, blue (texture right) at the top.
+    SdlRenderer r(20, 40, Size(20, 40));
+    r.clear(Color4B(0, 0, 0, 0));
+    auto tex = twoColour(); // 4 x 2: red left, blue right
+    const Color4B w(255, 255, 255, 255);
+    // Corners: bottom-left, bottom-right, top-right, top-left on screen; uv turned a quarter.
+    RenderVertex bl{Vec2(0, 0), Vec2(0, 2), w}, br{Vec2(20, 0), Vec2(0, 0), w}, tr{Vec2(20, 40), Vec2(4, 0), w},
+        tl{Vec2(0, 40), Vec2(4, 2), w};
+    // Both ways of cutting a quad into two triangles.
+    const std::vector<std::vector<RenderVertex>> cuts = {{bl, br, tr, bl, tr, tl}, {bl, br, tr, tr, tl, bl}, {tl, bl, br, br, tr, tl}};
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        r.clear(Color4B(0, 0, 0, 0));
+        r.drawTriangles(tex.get(), cuts[k].data(), cuts[k].size(), AffineTransform());
+        EXPECT_EQ(at(r, 10, 5), RED) << "bottom of the picture, cut " << k;
+        EXPECT_EQ(at(r, 10, 35), BLUE) << "top of the picture, cut " << k;
+    }
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Texture;
 
 namespace zge {
@@ -73,6 +74,7 @@ private:
     void applyTarget();
     Vec2 toPixels(const Vec2& world) const;
     SDL_Texture* acquireLayer();
+    static bool splitTurnedQuads(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
     void readLayer(SDL_Texture* target, Image& into);
     bool drawFlippedCopy(SDL_Texture* tex, const Rect& src, const Rect& dst, const AffineTransform& t, const Color4B& color,
                          bool flipX, bool flipY);

@@ -364,7 +364,84 @@ void SdlRenderer::drawTriangles(const Texture* texture, const RenderVertex* vert
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
     }
+    if (tex) {
+        std::vector<SDL_Vertex> safe;
+        if (splitTurnedQuads(v, safe)) {
+            SDL_RenderGeometry(m_renderer, tex, safe.data(), int(safe.size()), nullptr, 0);
+            return;
+        }
+    }
     SDL_RenderGeometry(m_renderer, tex, v.data(), int(v.size()), nullptr, 0);
+}
+
+namespace {
+
+// True when six vertices (two triangles) cover an upright rectangle on screen with a texture mapping
+// turned against it, the one case SDL's software path draws wrongly (it blits such pairs as rectangles).
+bool isTurnedQuad(const SDL_Vertex* p, SDL_Vertex corners[4])
+{
+    float xs[2], ys[2];
+    int nx = 0, ny = 0;
+    for (int i = 0; i < 6; ++i) {
+        float x = p[i].position.x, y = p[i].position.y;
+        if (!(nx > 0 && xs[0] == x) && !(nx > 1 && xs[1] == x)) {
+            if (nx == 2)
+                return false;
+            xs[nx++] = x;
+        }
+        if (!(ny > 0 && ys[0] == y) && !(ny > 1 && ys[1] == y)) {
+            if (ny == 2)
+                return false;
+            ys[ny++] = y;
+        }
+    }
+    if (nx != 2 || ny != 2)
+        return false;
+    // corners: [x index][y index] -> 0 (x0,y0) 1 (x1,y0) 2 (x1,y1) 3 (x0,y1)
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < 6; ++i) {
+        int xi = p[i].position.x == xs[0] ? 0 : 1, yi = p[i].position.y == ys[0] ? 0 : 1;
+        int k = yi == 0 ? xi : 3 - xi;
+        if (seen[k] && (corners[k].tex_coord.x != p[i].tex_coord.x || corners[k].tex_coord.y != p[i].tex_coord.y))
+            return false; // not one consistent quad
+        corners[k] = p[i];
+        seen[k] = true;
+    }
+    if (!(seen[0] && seen[1] && seen[2] && seen[3]))
+        return false;
+    // Along a vertical edge only v may change, along a horizontal one only u; otherwise it is turned.
+    return corners[0].tex_coord.x != corners[3].tex_coord.x || corners[0].tex_coord.y != corners[1].tex_coord.y;
+}
+
+} // namespace
+
+bool SdlRenderer::splitTurnedQuads(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out)
+{
+    bool any = false;
+    SDL_Vertex c[4];
+    for (size_t i = 0; i + 6 <= in.size() && !any; i += 3)
+        any = isTurnedQuad(&in[i], c);
+    if (!any)
+        return false;
+    out.reserve(in.size() * 2);
+    for (size_t i = 0; i < in.size();) {
+        if (i + 6 <= in.size() && isTurnedQuad(&in[i], c)) {
+            // A fan around the centre: no two of its triangles form an upright rectangle.
+            SDL_Vertex mid = c[0];
+            mid.position = SDL_FPoint{(c[0].position.x + c[2].position.x) / 2, (c[0].position.y + c[2].position.y) / 2};
+            mid.tex_coord = SDL_FPoint{(c[0].tex_coord.x + c[2].tex_coord.x) / 2, (c[0].tex_coord.y + c[2].tex_coord.y) / 2};
+            for (int k = 0; k < 4; ++k) {
+                out.push_back(mid);
+                out.push_back(c[k]);
+                out.push_back(c[(k + 1) % 4]);
+            }
+            i += 6;
+        } else {
+            out.insert(out.end(), in.begin() + long(i), in.begin() + long(std::min(i + 3, in.size())));
+            i += 3;
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::pushScissor(const Rect& world)
