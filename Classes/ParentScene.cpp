@@ -10,9 +10,12 @@
 
 #include "zge/Actions.h"
 #include "zge/Director.h"
+#include "zge/DumpWriter.h"
+#include "zge/Harness.h"
 #include "zge/Log.h"
 #include "zge/Scene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool isGameRevive = false;
@@ -114,6 +117,23 @@ void ParentScene::createSceneLayer()
 zge::Layer* ParentScene::getSceneLayer(int index) const
 {
     return index >= 0 && index < kLayerCount ? m_layers[index] : nullptr;
+}
+
+void registerBaseSceneHarnessState()
+{
+    zge::Harness::addStateProvider("base", [](zge::DumpWriter& w) {
+        w.key("base");
+        w.beginObject();
+        w.field("isGameRevive", isGameRevive);
+        int32_t left = 0;
+        if (isGameRevive)
+            left = std::max(0, kReviveOfferMs - elapsedMs(millisecondNow(), reViveStartTime));
+        w.field("reviveLeftMs", static_cast<int>(left));
+        w.field("isGamePause", isGamePause);
+        ParentScene* screen = shareSceneLayer();
+        w.field("reviveDialog", screen && screen->isReviveDialogOpen());
+        w.endObject();
+    });
 }
 
 ParentScene* shareSceneLayer()

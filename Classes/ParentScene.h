@@ -185,6 +185,10 @@ private:
     std::vector<Closing> m_closing;
 };
 
+/// Harness state "base": the revive offer (open, milliseconds left), the battle's pause flag and
+/// whether the running screen's revive dialog is shown.
+void registerBaseSceneHarnessState();
+
 /// The running scene's ParentScene layer (child tag 111), or null.
 ParentScene* shareSceneLayer();
 

@@ -4,6 +4,7 @@
 #include "ContentCheck.h"
 #include "GameApplication.h"
 #include "GameScene.h"
+#include "ParentScene.h"
 #include "PlatformStandIn.h"
 #include "RandomTools.h"
 #include "SceneRegistry.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);
     registerBattleHarness(startLevel);
     registerRandomHarnessHooks();
+    registerBaseSceneHarnessState();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
     int status = zge::Harness::main(argc, argv);

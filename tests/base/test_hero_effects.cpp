@@ -1,5 +1,6 @@
 // Effects that follow the hero (item pick-ups): they track him every frame, mirror or swap with his
 // facing, and go at their last frame.
+#include "DrawInfoClass.h"
 #include "ParentScene.h"
 
 #include "../engine/EngineFixture.h"
@@ -107,6 +108,23 @@ TEST_F(HeroEffectsTest, MissingFilesMakeNoEffect)
     EXPECT_EQ(screen->getCommonEffect(0), nullptr);
     EXPECT_EQ(screen->getCommonEffect(2), nullptr);
     EXPECT_EQ(map->getChildrenCount(), 0u);
+}
+
+TEST_F(HeroEffectsTest, SkeletonAnimationPlacedInWindowCoordinates)
+{
+    BoneSprite* s = nullptr;
+    DrawInfoClass::DrawInfoClassCreateAnimateSpine(map, &s, "spineAnimate/figure.json", "spineAnimate/figure.atlas",
+                                                   "walk", 120, 80, 4);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getParent(), map);
+    EXPECT_EQ(s->getPosition(), zge::Vec2(120, 80));
+    EXPECT_EQ(s->getZOrder(), 4);
+    EXPECT_EQ(s->GetActionName(), "walk");
+    EXPECT_EQ(s->delayValue(), 1000);
+    BoneSprite* none = s;
+    DrawInfoClass::DrawInfoClassCreateAnimateSpine(map, &none, "spineAnimate/none.json", "spineAnimate/none.atlas",
+                                                   "walk", 0, 0, 0);
+    EXPECT_EQ(none, nullptr);
 }
 
 } // namespace

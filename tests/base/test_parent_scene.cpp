@@ -117,6 +117,12 @@ TEST_F(ParentSceneTest, CountdownAtZeroHalfwayAndTheEnd)
 
     frameAt(2500);
     EXPECT_EQ(barPercent(), 50);
+    registerBaseSceneHarnessState();
+    play("state\n");
+    EXPECT_NE(output.find("\"base\":{\"isGameRevive\":true,\"reviveLeftMs\":2500,\"isGamePause\":false,"
+                          "\"reviveDialog\":true}"),
+              std::string::npos)
+        << output;
     EXPECT_FLOAT_EQ(light()->getPositionX(), lightStart - 176);
     EXPECT_TRUE(isGameRevive);
 
