@@ -13,3 +13,8 @@ if(LUA51_EXE AND Python3_Interpreter_FOUND)
   add_test(NAME content.lua_checker_catches_faults
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_check_lua_content.py)
 endif()
+
+# Every level of the shipped content can be entered and played for a few seconds.
+add_test(NAME content.every_level_starts
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DRESOURCES=${CMAKE_SOURCE_DIR}/Resources
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/every_level -P ${CMAKE_SOURCE_DIR}/tests/cli/scripts/start_every_level.cmake)
