@@ -114,8 +114,32 @@ void BM_Frame_GuideClippingOverlay(benchmark::State& state)
     }
 }
 
+// Battle scenery: the seven strips of the first scene, two copies each as on the endless map, most of
+// each 2044-wide strip off the screen.
+void BM_Frame_BattleScenery(benchmark::State& state)
+{
+    World world(0, 0);
+    SpriteFrameCache::instance().addSpriteFramesWithFile("map/scene1.plist");
+    const struct { const char* frame; int z; float y; } strips[] = {
+        {"scene1_01.png", 200, 112}, {"scene1_02.png", -2, 97},  {"scene1_03.png", -3, 285}, {"scene1_04.png", -4, 279},
+        {"scene1_05.png", -5, 472},  {"scene1_06.png", -6, 360}, {"scene1_07.png", -7, 495}};
+    for (const auto& s : strips)
+        for (float x : {700.f, 700.f - 2042.f}) {
+            Sprite* sp = Sprite::createWithSpriteFrameName(s.frame);
+            sp->setPosition(x, s.y);
+            world.scene->addChild(sp, s.z);
+        }
+    SdlRenderer renderer(960, 640, Size(960, 640));
+    for (auto _ : state) {
+        renderer.clear(Color4B(0, 0, 0, 255));
+        world.scene->visit(&renderer, AffineTransform::identity());
+        renderer.flush();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Frame_BattleScenery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_GuideClippingOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites_100Labels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites)->Unit(benchmark::kMillisecond);
