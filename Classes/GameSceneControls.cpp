@@ -471,8 +471,6 @@ int GameScene::keyRole(const std::string& key)
         return 2;
     if (key == "J" || key == "Space" || key == "PadAttack")
         return 3;
-    if (key == "AC Back")
-        return 4;
     return 0;
 }
 
@@ -507,10 +505,6 @@ void GameScene::onKeyDown(const std::string& key)
     const int role = keyRole(key);
     if (role == 0 || !m_heldKeys.insert(key).second)
         return;  // not ours, or the key's own repeat
-    if (role == 4) {
-        keyBackClicked();
-        return;
-    }
     if (heldKeysOfRole(role) > 1)
         return;  // the other key of that role is already held
     if (role == 3)
@@ -522,7 +516,7 @@ void GameScene::onKeyDown(const std::string& key)
 void GameScene::onKeyUp(const std::string& key)
 {
     const int role = keyRole(key);
-    if (role == 0 || role == 4 || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
+    if (role == 0 || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
         return;
     if (role == 3)
         desktopAttack(false);

@@ -344,3 +344,30 @@ TEST_F(BattleTest, StateShowsTheBattle)
         EXPECT_NE(s.find(std::string("\"") + k + "\":"), std::string::npos) << k;
     EXPECT_NE(s.find("\"heroAction\":\"standby\""), std::string::npos);
 }
+
+TEST_F(BattleTest, KeysAndTheControllerFeedTheJoystickFlags)
+{
+    enter(0);
+    waitReady();
+    key("A", true);
+    key("Left", true);  // a second key of the same side changes nothing
+    EXPECT_TRUE(gameScene->leftKeyDown);
+    const float x = heroX();
+    key("A", false);  // the other still holds the walk
+    frames(5);
+    EXPECT_TRUE(gameScene->leftKeyDown);
+    EXPECT_LT(heroX(), x);
+    key("Left", false);
+    EXPECT_FALSE(gameScene->leftKeyDown);
+    EXPECT_EQ(mqd_player->getAction(), "standby");
+
+    key("PadRight", true);
+    EXPECT_TRUE(gameScene->rightKeyDown);
+    EXPECT_EQ(mqd_player->getDirect(), 1);
+    key("PadRight", false);
+    key("PadAttack", true);
+    EXPECT_TRUE(gameScene->attackKeyDown);
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    key("PadAttack", false);
+    EXPECT_EQ(gameScene->getAttackButton()->getColor(), zge::Color3B(255, 255, 255));
+}

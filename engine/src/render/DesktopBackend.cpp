@@ -3,6 +3,7 @@
 #include "zge/Application.h"
 #include "zge/Backend.h"
 #include "zge/Director.h"
+#include "zge/Gamepad.h"
 #include "zge/Log.h"
 #include "zge/SdlRenderer.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zge {
 
@@ -53,6 +55,9 @@ public:
             return false;
         }
         syncSize(true);
+        // A game controller is optional: without the subsystem the keyboard and mouse still play.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log(LogLevel::Info, "desktop: no game controllers (%s)", SDL_GetError());
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(m_present, &info) == 0)
             log(LogLevel::Info, "desktop: window %dx%d on %s, shown through \"%s\"", m_pixelW, m_pixelH, SDL_GetCurrentVideoDriver(),
@@ -74,6 +79,9 @@ public:
         m_frame = nullptr;
         m_present = nullptr;
         m_window = nullptr;
+        for (auto& c : m_controllers)
+            SDL_GameControllerClose(c);
+        m_controllers.clear();
     }
 
     Renderer* renderer() override { return m_soft.get(); }
@@ -152,6 +160,32 @@ public:
                     d->getKeypadDispatcher()->dispatchBack();
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_IsGameController(e.cdevice.which)) {
+                    if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                        m_controllers.push_back(c);
+                        log(LogLevel::Info, "desktop: game controller \"%s\"", SDL_GameControllerName(c));
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (size_t i = 0; i < m_controllers.size(); ++i) {
+                    SDL_Joystick* j = SDL_GameControllerGetJoystick(m_controllers[i]);
+                    if (j && SDL_JoystickInstanceID(j) == e.cdevice.which) {
+                        SDL_GameControllerClose(m_controllers[i]);
+                        m_controllers.erase(m_controllers.begin() + static_cast<long>(i));
+                        m_pad.releaseAll();
+                        break;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                m_pad.axis(e.caxis.axis, e.caxis.value);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                m_pad.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             default:
                 break;
             }
@@ -226,6 +260,8 @@ private:
     std::unique_ptr<SdlRenderer> m_soft;
     int m_pixelW = 0, m_pixelH = 0;
     bool m_mouseDown = false;
+    std::vector<SDL_GameController*> m_controllers;
+    GamepadKeys m_pad;
     Vec2 m_lastMouse;
     bool m_background = false;
 };

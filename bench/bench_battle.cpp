@@ -1,0 +1,136 @@
+// Cost of one battle frame as a share of the 16.67 ms a frame may take at 60 frames a second: the
+// battle's two per-frame routines and the whole engine step (actions, skeleton time, timers), with the
+// hero walking and the map scrolling, on the bounded map of level 0 and the endless map of level 7;
+// once without drawing and once drawn by the software renderer at 960 x 640.
+// "budget" is the mean frame time divided by 16.67 ms.
+#include "CoverEntryData.h"
+#include "GameApplication.h"
+#include "GameData.h"
+#include "GameMap.h"
+#include "GameScene.h"
+#include "PLAYER.h"
+#include "PhysicalForce.h"
+#include "SceneRegistry.h"
+#include "TollGateData.h"
+
+#include "zge/Clock.h"
+#include "zge/Director.h"
+#include "zge/FileUtils.h"
+#include "zge/Log.h"
+#include "zge/SdlRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class Battle {
+public:
+    explicit Battle(int level)
+    {
+        char tmpl[] = "/tmp/zombie-bench-battle-XXXXXX";
+        m_dir = mkdtemp(tmpl) ? tmpl : "";
+        zge::setLogSink([](zge::LogLevel, const std::string&) {});
+        zge::FileUtils::instance().setWritablePath(m_dir);
+        zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
+        zge::Clock::useVirtual(1700000000000LL);
+        m_director = zge::Director::getInstance();
+        m_director->reset();
+        resetAllGameData();
+        resetPhysicalForceClock();
+        m_director->setFrameSize(960, 640);
+        m_app = std::make_unique<GameApplication>();
+        m_app->applicationDidFinishLaunching();
+        frame();
+        runCoverEntryDataSteps();
+        gameHistoryData.gateData[0].passed = 1;  // no tutorial holds the battle
+        tollGateIdIndex = level;
+        initTollGateGeneralData(("tollGate" + std::to_string(level)).c_str());
+        ui_change(MQD_UI_GAME);
+        for (int i = 0; i < 600 && !(gameScene && gameScene->gameMap && gameScene->gameMap->readyDone); ++i)
+            frame();
+        m_director->getKeyboardDispatcher()->dispatch("Right", true);
+    }
+    ~Battle()
+    {
+        m_director->setRenderer(nullptr);
+        m_director->reset();
+        m_app.reset();
+        zge::Clock::useReal();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+        zge::setLogSink(nullptr);
+    }
+    void frame()
+    {
+        zge::Clock::advanceMs(1000.0 / 60.0);
+        m_director->mainLoopStep(1.f / 60.f);
+    }
+    /// On the bounded map the walk turns round at each end, so the map keeps scrolling.
+    void turnAtTheEnds()
+    {
+        GameMap* map = gameScene ? gameScene->gameMap : nullptr;
+        if (!map || mapIndex != 0)
+            return;
+        const float layer = map->getMapLayerPositionX();
+        auto* keys = m_director->getKeyboardDispatcher();
+        if (m_right && layer <= 960.f - 2042.f) {
+            keys->dispatch("Right", false);
+            keys->dispatch("Left", true);
+            m_right = false;
+        } else if (!m_right && layer >= 0.f && mqd_player->getPositionX() < 200) {
+            keys->dispatch("Left", false);
+            keys->dispatch("Right", true);
+            m_right = true;
+        }
+    }
+    zge::Director* director() const { return m_director; }
+
+private:
+    std::string m_dir;
+    zge::Director* m_director = nullptr;
+    std::unique_ptr<GameApplication> m_app;
+    bool m_right = true;
+};
+
+void run(benchmark::State& state, int level, bool draw)
+{
+    Battle battle(level);
+    std::unique_ptr<zge::SdlRenderer> renderer;
+    if (draw) {
+        renderer = std::make_unique<zge::SdlRenderer>(960, 640, zge::Size(960, 640));
+        battle.director()->setRenderer(renderer.get());
+    }
+    const float x0 = mqd_player->getPositionX();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        battle.turnAtTheEnds();
+        battle.frame();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double perFrameMs = 1000.0 * seconds / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["budget"] = perFrameMs / (1000.0 / 60.0);
+    // A frame that did nothing would be cheap for the wrong reason: say what the battle did.
+    state.counters["running"] = gameScene && !isGamePause && mainGameSceneIndex == 0 ? 1 : 0;
+    state.counters["hero_moved"] = mqd_player->getPositionX() != x0 ? 1 : 0;
+}
+
+void BM_BattleFrame_BoundedWalk(benchmark::State& state) { run(state, 0, false); }
+void BM_BattleFrame_EndlessWalk(benchmark::State& state) { run(state, 7, false); }
+void BM_BattleFrame_BoundedWalkDrawn(benchmark::State& state) { run(state, 0, true); }
+void BM_BattleFrame_EndlessWalkDrawn(benchmark::State& state) { run(state, 7, true); }
+
+} // namespace
+
+BENCHMARK(BM_BattleFrame_BoundedWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame_EndlessWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame_BoundedWalkDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame_EndlessWalkDrawn)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
