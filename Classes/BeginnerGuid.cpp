@@ -1,5 +1,6 @@
 #include "BeginnerGuid.h"
 
+#include "DialogLayout.h"
 #include "ReadString.h"
 
 #include "zge/Director.h"
@@ -23,7 +24,6 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
 {
     m_rect = rect;
     m_visible = zge::Director::getInstance()->getVisibleSize();
-    const zge::Size win = zge::Director::getInstance()->getWinSize();
 
     m_stencil = zge::Sprite::createWithSpriteFrameName(picture ? picture : "");
     m_stencil->setPosition(rect.origin.x, m_visible.height - rect.origin.y);
@@ -42,12 +42,10 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
         addChild(m_finger);
     }
 
-    m_root = zge::UILayoutReader::widgetFromJsonFile("UIStudio/teach.json");
-    m_group = zge::UITouchGroup::create();
-    m_group->addWidget(m_root);
-    zge::UIActionManager::instance().playActionByName("teach.json", "teach_appear");
-    addChild(m_group);
-    m_group->setPositionX((win.width / 960.f - 1.f) * 560.f);
+    const DialogLayout layout = QD_openDialogLayout(this, "UIStudio/teach.json", "teach.json", "teach_appear", 0);
+    m_group = layout.group;
+    m_root = layout.root;
+    m_group->setPositionX(QD_popupShift().x);
     if (placement == 0)
         m_group->setPositionY(m_visible.height - 540.f);
     else if (placement == 1)

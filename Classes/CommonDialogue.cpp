@@ -15,17 +15,7 @@ CommonDialogue* CommonDialogue::create(zge::UIWidget** root, const std::string& 
                                        const std::string& actionFile, const std::string& appearAction,
                                        const std::string& disappearAction, float x, float y)
 {
-    auto* dialog = new CommonDialogue();
-    if (!dialog->init() || !dialog->initDialogue(layoutFile, actionFile, appearAction, disappearAction, x, y)) {
-        dialog->release();
-        if (root)
-            *root = nullptr;
-        return nullptr;
-    }
-    dialog->autorelease();
-    if (root)
-        *root = dialog->m_root;
-    return dialog;
+    return QD_createDialog<CommonDialogue>(root, layoutFile, actionFile, appearAction, disappearAction, x, y);
 }
 
 bool CommonDialogue::initDialogue(const std::string& layoutFile, const std::string& actionFile,
@@ -39,8 +29,7 @@ bool CommonDialogue::initDialogue(const std::string& layoutFile, const std::stri
     m_startTime = m_checkTime = millisecondNow();
 
     const zge::Size win = zge::Director::getInstance()->getWinSize();
-    const float shiftX = (win.width / 960.f - 1.f) * 560.f;
-    const float shiftY = win.height > 640.f ? (win.height / 640.f - 1.f) * 332.f : 0.f;
+    const zge::Vec2 shift = QD_popupShift();
 
     m_dim = ZD_LayerColor::create(kDimLayerColor);
     m_dim->setPosition(x, y);
@@ -50,17 +39,13 @@ bool CommonDialogue::initDialogue(const std::string& layoutFile, const std::stri
     if (m_skeleton) {
         m_skeleton->SetAction("dialog_appear", true, false);
         m_skeleton->SetDelay(1000);
-        m_skeleton->setPosition(win.width / 2 + x + shiftX, win.height / 2 + y);
+        m_skeleton->setPosition(win.width / 2 + x + shift.x, win.height / 2 + y);
         addChild(m_skeleton, 0);
         schedule([this](float dt) { standbyCheck(dt); }, kStandbyKey);
     }
 
-    m_root = zge::UILayoutReader::widgetFromJsonFile(layoutFile);
-    m_group = zge::UITouchGroup::create();
-    m_group->addWidget(m_root);
-    zge::UIActionManager::instance().playActionByName(actionFile, appearAction);
-    addChild(m_group, 1);
-    m_group->setPosition(x + shiftX, y + shiftY);
+    m_layout = QD_openDialogLayout(this, layoutFile, actionFile, appearAction, 1);
+    m_layout.group->setPosition(x + shift.x, y + shift.y);
     return true;
 }
 
@@ -97,11 +82,8 @@ void CommonDialogue::hideCheck(float)
     removeChild(m_dim);
     if (m_skeleton)
         removeChild(m_skeleton);
-    m_group->removeWidget(m_root);
-    removeChild(m_group);
+    QD_closeDialogLayout(m_layout);
     m_dim = nullptr;
     m_skeleton = nullptr;
-    m_group = nullptr;
-    m_root = nullptr;
     removeFromParent();
 }

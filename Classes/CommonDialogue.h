@@ -8,6 +8,7 @@
 
 #include "BoneSprite.h"
 #include "ZD_LayerColor.h"
+#include "DialogLayout.h"
 
 #include "zge/Layer.h"
 #include "zge/UIWidgets.h"
@@ -28,12 +29,14 @@ public:
     void hideCommonDlg();
     bool isHiding() const { return m_hiding; }
 
-    zge::UIWidget* getRootWidget() const { return m_root; }
-    zge::UITouchGroup* getTouchGroup() const { return m_group; }
+    zge::UIWidget* getRootWidget() const { return m_layout.root; }
+    zge::UITouchGroup* getTouchGroup() const { return m_layout.group; }
     BoneSprite* getFrameAnimation() const { return m_skeleton; }
     ZD_LayerColor* getDimLayer() const { return m_dim; }
 
 private:
+    template <class D, class... Args>
+    friend D* QD_createDialog(zge::UIWidget** root, const Args&... args);
     bool initDialogue(const std::string& layoutFile, const std::string& actionFile, const std::string& appearAction,
                       const std::string& disappearAction, float x, float y);
     void standbyCheck(float dt);
@@ -43,8 +46,7 @@ private:
     // Children of this dialog, so plain pointers.
     ZD_LayerColor* m_dim = nullptr;
     BoneSprite* m_skeleton = nullptr;
-    zge::UITouchGroup* m_group = nullptr;
-    zge::UIWidget* m_root = nullptr;
+    DialogLayout m_layout;
     int32_t m_startTime = 0; // shown, or hide started
     int32_t m_checkTime = 0; // latest check
     bool m_hiding = false;

@@ -2,7 +2,6 @@
 
 #include "TimeTools.h"
 
-#include "zge/Director.h"
 
 namespace {
 const std::string kHideKey = "GiftDialogue::hideCheck";
@@ -11,17 +10,7 @@ const std::string kHideKey = "GiftDialogue::hideCheck";
 GiftDialogue* GiftDialogue::create(zge::UIWidget** root, const std::string& layoutFile, const std::string& actionFile,
                                    const std::string& appearAction, const std::string& disappearAction)
 {
-    auto* dialog = new GiftDialogue();
-    if (!dialog->init() || !dialog->initDialogue(layoutFile, actionFile, appearAction, disappearAction)) {
-        dialog->release();
-        if (root)
-            *root = nullptr;
-        return nullptr;
-    }
-    dialog->autorelease();
-    if (root)
-        *root = dialog->m_root;
-    return dialog;
+    return QD_createDialog<GiftDialogue>(root, layoutFile, actionFile, appearAction, disappearAction);
 }
 
 bool GiftDialogue::initDialogue(const std::string& layoutFile, const std::string& actionFile,
@@ -33,17 +22,10 @@ bool GiftDialogue::initDialogue(const std::string& layoutFile, const std::string
     m_disappearAction = disappearAction;
     m_startTime = m_checkTime = millisecondNow();
 
-    const zge::Size win = zge::Director::getInstance()->getWinSize();
     m_dim = ZD_LayerColor::create(kDimLayerColor);
     addChild(m_dim, 0);
-
-    m_root = zge::UILayoutReader::widgetFromJsonFile(layoutFile);
-    m_group = zge::UITouchGroup::create();
-    m_group->addWidget(m_root);
-    zge::UIActionManager::instance().playActionByName(actionFile, appearAction);
-    addChild(m_group, 1);
-    m_group->setPosition((win.width / 960.f - 1.f) * 560.f,
-                         win.height > 640.f ? (win.height / 640.f - 1.f) * 332.f : 0.f);
+    m_layout = QD_openDialogLayout(this, layoutFile, actionFile, appearAction, 1);
+    m_layout.group->setPosition(QD_popupShift());
     return true;
 }
 
@@ -62,10 +44,7 @@ void GiftDialogue::hideCheck(float)
         return;
     unschedule(kHideKey);
     removeChild(m_dim);
-    m_group->removeWidget(m_root);
-    removeChild(m_group);
+    QD_closeDialogLayout(m_layout);
     m_dim = nullptr;
-    m_group = nullptr;
-    m_root = nullptr;
     removeFromParent();
 }

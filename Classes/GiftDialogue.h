@@ -5,6 +5,7 @@
 // the disappear action and the dialog removes itself 601 ms later.
 
 #include "ZD_LayerColor.h"
+#include "DialogLayout.h"
 
 #include "zge/Layer.h"
 #include "zge/UIWidgets.h"
@@ -22,18 +23,19 @@ public:
 
     void hideGiftDlg();
     bool isHiding() const { return m_hiding; }
-    zge::UIWidget* getRootWidget() const { return m_root; }
-    zge::UITouchGroup* getTouchGroup() const { return m_group; }
+    zge::UIWidget* getRootWidget() const { return m_layout.root; }
+    zge::UITouchGroup* getTouchGroup() const { return m_layout.group; }
 
 private:
+    template <class D, class... Args>
+    friend D* QD_createDialog(zge::UIWidget** root, const Args&... args);
     bool initDialogue(const std::string& layoutFile, const std::string& actionFile, const std::string& appearAction,
                       const std::string& disappearAction);
     void hideCheck(float dt);
 
     std::string m_layoutFile, m_actionFile, m_appearAction, m_disappearAction;
     ZD_LayerColor* m_dim = nullptr;
-    zge::UITouchGroup* m_group = nullptr;
-    zge::UIWidget* m_root = nullptr;
+    DialogLayout m_layout;
     int32_t m_startTime = 0;
     int32_t m_checkTime = 0;
     bool m_hiding = false;

@@ -1,6 +1,7 @@
 #include "ParentScene.h"
 
 #include "BattleLifecycle.h"
+#include "DialogLayout.h"
 #include "DrawInfoClass.h"
 #include "EnemyData.h"
 #include "GameData.h"
@@ -218,14 +219,11 @@ void ParentScene::initReviveCommonDialogueLayer(zge::Node* parent, zge::UITouchH
         schedule([this](float dt) { reviveStandbyCheck(dt); }, kStandbyKey);
     }
 
-    zge::UIWidget* root = zge::UILayoutReader::widgetFromJsonFile(kReviveLayout);
-    zge::UITouchGroup* group = zge::UITouchGroup::create();
-    group->addWidget(root);
-    zge::UIActionManager::instance().playActionByName(kReviveActions, "dialog_appear");
-    parent->addChild(group, 2001);
-    group->setPositionX((winWidth() / 960.f - 1.f) * 560.f);
-    m_reviveGroup.reset(group);
-    m_reviveRoot.reset(root);
+    DialogLayout layout = QD_openDialogLayout(parent, kReviveLayout, kReviveActions, "dialog_appear", 2001);
+    layout.group->setPositionX(QD_popupShift().x);
+    m_reviveGroup.reset(layout.group);
+    m_reviveRoot.reset(layout.root);
+    zge::UIWidget* root = layout.root;
 
     if (auto* yes = seek<zge::UIButton>(root, "button_yes")) {
         if (okHandler)
@@ -359,44 +357,38 @@ void ParentScene::clearEffect(int slot)
     m_effectParent[slot].reset();
 }
 
-void ParentScene::createCommonSpriteAnimate(zge::Node* parent, const char* json, const char* atlas, const char* action,
-                                            int z)
+void ParentScene::startFollowEffect(int slot, zge::Node* parent, const char* json, const char* atlas,
+                                    const char* action, int z)
 {
-    clearEffect(0);
+    clearEffect(slot);
     BoneSprite* effect = parent ? BoneSprite::CreateSpriteExt(json, atlas) : nullptr;
     if (!effect)
         return;
     effect->SetAction(action, true, false);
     effect->SetDelay(1000);
+    parent->addChild(effect, z);
+    m_effect[slot].reset(effect);
+    m_effectParent[slot].reset(parent);
     zge::Vec2 at;
     int facing = 1;
-    if (heroPlace(at, facing))
+    if (heroPlace(at, facing)) {
         effect->setPosition(at);
-    parent->addChild(effect, z);
-    m_effect[0].reset(effect);
-    m_effectParent[0].reset(parent);
-    schedule([this](float) { followEffect(0); }, kEffectKeys[0]);
+        if (slot == 1)
+            effect->setScaleX(facing < 0 ? -1.f : 1.f);
+    }
+    schedule([this, slot](float) { followEffect(slot); }, kEffectKeys[slot]);
+}
+
+void ParentScene::createCommonSpriteAnimate(zge::Node* parent, const char* json, const char* atlas, const char* action,
+                                            int z)
+{
+    startFollowEffect(0, parent, json, atlas, action, z);
 }
 
 void ParentScene::createCommonSpriteAnimate_ext(zge::Node* parent, const char* json, const char* atlas,
                                                 const char* action, int z)
 {
-    clearEffect(1);
-    BoneSprite* effect = parent ? BoneSprite::CreateSpriteExt(json, atlas) : nullptr;
-    if (!effect)
-        return;
-    effect->SetAction(action, true, false);
-    effect->SetDelay(1000);
-    zge::Vec2 at;
-    int facing = 1;
-    if (heroPlace(at, facing)) {
-        effect->setPosition(at);
-        effect->setScaleX(facing < 0 ? -1.f : 1.f);
-    }
-    parent->addChild(effect, z);
-    m_effect[1].reset(effect);
-    m_effectParent[1].reset(parent);
-    schedule([this](float) { followEffect(1); }, kEffectKeys[1]);
+    startFollowEffect(1, parent, json, atlas, action, z);
 }
 
 void ParentScene::createCommonSpriteAnimate_ext2(zge::Node* parent, const char* jsonA, const char* atlasA,

@@ -162,6 +162,8 @@ private:
     void removeRevivePieces();
     void reviveStandbyCheck(float dt);
     void reviveCloseCheck(float dt);
+    /// Slot 0 or 1: one armature effect, mirrored with the hero in slot 1.
+    void startFollowEffect(int slot, zge::Node* parent, const char* json, const char* atlas, const char* action, int z);
     void followEffect(int slot);
     void clearEffect(int slot);
 
