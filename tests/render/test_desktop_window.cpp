@@ -35,7 +35,6 @@ struct Finger : Layer {
     void onTouchEnded(Touch*, TouchEvent*) override { seen.push_back("ended"); }
     void onTouchCancelled(Touch*, TouchEvent*) override { seen.push_back("cancelled"); }
     void onKeyDown(const std::string& k) override { keys.push_back(k + " down"); }
-    void onKeyUp(const std::string& k) override { keys.push_back(k + " up"); }
 };
 
 void push(const SDL_Event& e)
@@ -113,30 +112,6 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
     EXPECT_TRUE(backend->pollEvents());
     EXPECT_EQ(finger->seen, (std::vector<std::string>{"began 0 100,600", "moved 150", "ended", "began 0 10,630", "cancelled"}));
     EXPECT_EQ(finger->keys, (std::vector<std::string>{"Left down"}));
-
-    // A game controller reaches the game as keys.
-    finger->keys.clear();
-    auto button = [](Uint8 b, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.button = b;
-        return e;
-    };
-    auto axis = [](Sint16 v) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-        e.caxis.value = v;
-        return e;
-    };
-    push(button(SDL_CONTROLLER_BUTTON_A, true));
-    push(button(SDL_CONTROLLER_BUTTON_A, false));
-    push(axis(-30000));
-    push(axis(-12000)); // still past the release zone: held
-    push(axis(30000));
-    push(axis(0));
-    EXPECT_TRUE(backend->pollEvents());
-    EXPECT_EQ(finger->keys, (std::vector<std::string>{"J down", "J up", "Left down", "Left up", "Right down", "Right up"}));
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
 
     // Each frame shows the scene: the picture the window gets is the scene's colour.

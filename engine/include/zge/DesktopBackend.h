@@ -7,9 +7,7 @@ namespace zge {
 /// starts at the frame size asked for (960 x 640); every frame is drawn by the software renderer and
 /// shown in the window. The mouse acts as one finger (touch id 0), keys go to the keyboard handlers by
 /// their SDL names, Escape is also the Back key, closing the window ends the game, and losing or
-/// regaining the focus sends the application to the background or brings it back. A game controller
-/// plays like the keyboard: d-pad and left stick are the arrow keys, A is "J", X "K", Y "L", Start
-/// "Return", and B or Back are Escape (also the Back key).
+/// regaining the focus sends the application to the background or brings it back.
 void registerDesktopBackend();
 
 } // namespace zge

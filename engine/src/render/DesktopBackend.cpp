@@ -47,9 +47,6 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(m_window, 480, 320);
-        // Game controllers are optional; without the subsystem the keyboard and mouse still work.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            log(LogLevel::Info, "desktop: no game controller support (%s)", SDL_GetError());
         m_present = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_present)
             m_present = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -151,18 +148,6 @@ public:
                     d->getTouchDispatcher()->touchesEnded({{0, toView(e.button.x, e.button.y)}});
                 }
                 break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    log(LogLevel::Info, "desktop: game controller \"%s\"", SDL_GameControllerName(pad));
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                controllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                    stickX(e.caxis.value);
-                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat)
@@ -217,49 +202,6 @@ public:
     }
 
 private:
-    // A controller plays like the keyboard: the game only ever sees key names.
-    static const char* keyForButton(int button)
-    {
-        switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-        case SDL_CONTROLLER_BUTTON_A: return "J";
-        case SDL_CONTROLLER_BUTTON_X: return "K";
-        case SDL_CONTROLLER_BUTTON_Y: return "L";
-        case SDL_CONTROLLER_BUTTON_START: return "Return";
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return "Escape";
-        default: return nullptr;
-        }
-    }
-
-    void controllerButton(int button, bool down)
-    {
-        const char* key = keyForButton(button);
-        if (!key)
-            return;
-        Director* d = Director::getInstance();
-        d->getKeyboardDispatcher()->dispatch(key, down);
-        if (down && std::string(key) == "Escape")
-            d->getKeypadDispatcher()->dispatchBack();
-    }
-
-    void stickX(int value)
-    {
-        // Half-way out counts as pressed; back inside a smaller zone counts as released.
-        int dir = value < -16000 ? -1 : value > 16000 ? 1 : (value > -8000 && value < 8000) ? 0 : m_stick;
-        if (dir == m_stick)
-            return;
-        Director* d = Director::getInstance();
-        if (m_stick != 0)
-            d->getKeyboardDispatcher()->dispatch(m_stick < 0 ? "Left" : "Right", false);
-        if (dir != 0)
-            d->getKeyboardDispatcher()->dispatch(dir < 0 ? "Left" : "Right", true);
-        m_stick = dir;
-    }
-
     Vec2 toView(int x, int y) const
     {
         // Window pixels to window points, still with the origin at the top left as the dispatcher wants.
@@ -321,7 +263,6 @@ private:
     std::vector<SDL_GameController*> m_controllers;
     GamepadKeys m_pad;
     Vec2 m_lastMouse;
-    int m_stick = 0; // -1 left, 1 right
     bool m_background = false;
 };
 
