@@ -98,6 +98,19 @@ def draw_shape(img, shape, rgb, label):
         d.rectangle([0, 0, w - 1, max(2, h // 12)], fill=shade(rgb, 1.3) + (255,))
         for x in range(0, w, 256):
             d.line([(x, h // 12), (x, h - 1)], fill=shade(rgb, 0.8) + (255,), width=2)
+    elif shape == "fringe":
+        # Foreground scenery drawn in front of the walkers: only a low band of rubble at the bottom,
+        # so that the figures standing on the ground behind it stay visible.
+        band = max(4, h // 4)
+        pts = [(0, h - 1)]
+        for x in range(0, w + 32, 32):
+            pts.append((x, h - band - (12 if (x // 32) % 2 else 0)))
+        pts.append((w - 1, h - 1))
+        d.polygon(pts, fill=fill)
+        if label:
+            font = load_font(max(8, min(band // 2, 24)))
+            d.text((8, h - band // 2 - 6), label, font=font, fill=(255, 255, 255, 200))
+        return
     else:
         raise ValueError("unknown shape %r" % shape)
     if label:
