@@ -1,5 +1,6 @@
 #include "GameMap.h"
 
+#include "BeginnerGuid.h"
 #include "EnemyData.h"
 #include "GameIds.h"
 #include "GameData.h"
@@ -549,6 +550,11 @@ void GameMap::gameReady_act(float)
     if (!gameHistoryData.gateData[0].passed && !beginnerGuideData.moveBeginnerGuide && tollGateIdIndex == 0) {
         // The first level waits for the player's first step (the move guide finishes the sequence).
         waitingFirstMove = true;
+        const float e = winSize.height > 640 ? (winSize.height / 640.f - 1.f) * 120.f : 0.f;
+        if (gameScene)
+            if (BeginnerGuid* guide = BeginnerGuid::create("common_hole_s.png", zge::Rect(200, 495 + e, 265, 122), 0,
+                                                           3, 240, 1.15f, 0.8f))
+                gameScene->addChild(guide, kBeginnerGuideZ, kBeginnerGuideTag);
         return;
     }
     readyFinish();

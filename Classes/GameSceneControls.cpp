@@ -3,6 +3,7 @@
 #include "GameScene.h"
 
 #include "BattleLifecycle.h"
+#include "BeginnerGuid.h"
 #include "GameApplication.h"
 #include "GameData.h"
 #include "GameMap.h"
@@ -81,6 +82,7 @@ void GameScene::moveGuide()
     if (gameHistoryData.gateData[0].passed || !gameMap || !gameMap->waitingFirstMove)
         return;
     gameMap->waitingFirstMove = false;
+    removeChildByTag(BEGINNER_GUIDE_TAG);  // gone already after a tap in its cut-out; not after a key
     gameMap->readyFinish();
     static bool attackGuideScheduled = false;
     if (!beginnerGuideData.attackBeginnerGuide && !attackGuideScheduled) {
@@ -102,6 +104,13 @@ void GameScene::GameScene_attackBeginnerGuide(float)
     gameMap->waitingFirstShot = true;
     gameMap->holdFlag = true;
     isGamePause = true;
+    const float W = winSize.width, H = winSize.height;
+    const float R = (W / 960.f - 1.f) * 800.f;
+    const float e = H > 640 ? (H / 640.f - 1.f) * 120.f : 0.f;
+    removeChildByTag(BEGINNER_GUIDE_TAG);
+    if (BeginnerGuid* guide = BeginnerGuid::create("gameScene_attack.png", zge::Rect(876 + R, 565 + e, 130, 130), 0, 4,
+                                                   876 + R, 1, 1))
+        addChild(guide, kBeginnerGuideZ, BEGINNER_GUIDE_TAG);
     gameAllAnimatePause();
 }
 
