@@ -137,7 +137,8 @@ TEST_F(Screenshot, SmallSceneMatchesTheReferencePicture)
     if (mse < 0 || mse > 12.0)
         shot.savePng(std::string(ZOMBIE_BINARY_DIR) + "/small_scene.actual.png");
     EXPECT_GE(mse, 0) << "size differs from the reference";
-    EXPECT_LT(mse, 12.0) << "see " << ZOMBIE_BINARY_DIR << "/small_scene.actual.png";
+    EXPECT_LT(mse, 12.0) << "see " << ZOMBIE_BINARY_DIR << "/small_scene.actual.png; if the placeholder pictures changed on "
+                         << "purpose, make a new reference with ZGE_UPDATE_REFERENCE=1 zombie_tests --gtest_filter=Screenshot.*";
 
     // The same picture must fail the comparison once a visible piece is missing.
     clip->setVisible(false);
