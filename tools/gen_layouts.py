@@ -140,9 +140,9 @@ def task_dialog():
     # A level's task, story and rewards before it starts.
     return dialog([
         image("target_bg", "target_bg.png", (0, 0)),
-        button("target_close", "btn_close.png", (300, 230)),
-        label("lv_number", "1", (-280, 230), 30),
-        label("label_name", "", (0, 230), 26, box=(420, 40)),
+        button("target_close", "btn_close.png", (255, 215)),
+        label("lv_number", "1", (-250, 215), 30),
+        label("label_name", "", (0, 215), 26, box=(400, 40)),
         label("name_target", "Task", (-200, 170), 22),
         label("label_target", "", (40, 170), 20, box=(380, 60), h="left"),
         label("name_story", "Story", (-200, 100), 22),
@@ -164,16 +164,16 @@ def task_dialog():
 
 def day_dialog():
     # The daily login gift: seven days, today's highlighted, a claim button and a close button.
-    days = []
+    days = []  # seven cells across a wider board than the other dialogs
     for d in range(1, 8):
         x = -270 + (d - 1) * 90
         days += [image("day%d" % d, "day_cell.png", (x, 20)),
                  image("blue%d" % d, "day_gem.png", (x, 40)),
                  image("day_yilingqu_%d" % d, "award_later.png", (x, -20)),
                  label("label%d" % d, "Day %d" % d, (x, 80), 16)]
-    return dialog([image("day_bg", "dialog_bg.png", (0, -20)),
+    return dialog([image("day_bg", "day_bg.png", (0, -20)),
                    image("title", "award_title_en.png", (0, 170)),
-                   button("close", "btn_close.png", (280, 190))] + days +
+                   button("close", "btn_close.png", (320, 190))] + days +
                   [button("button", "btn_yellow.png", (0, -150), "Claim", 28)],
                   ["day_appear", "day_disapear"])
 
