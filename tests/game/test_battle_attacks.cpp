@@ -1,0 +1,162 @@
+// Attack taps as the player makes them: the double-tap and three-step heroes, a slide on the joystick,
+// the hero's death in both modes, the screen shake and a timed item running out.
+#include "BattleTestSupport.h"
+
+#include "HRocker.h"
+#include "TimeTools.h"
+
+using battletest::BattleTest;
+
+namespace {
+
+// The attack button's middle, bottom-left origin.
+constexpr float kAttackX = 881, kAttackY = 640 - 565;
+
+} // namespace
+
+TEST_F(BattleTest, DoubleTapHeroPlaysTheSpecialOnTheSecondTapEvenOnANegativeClock)
+{
+    // 2^31 ms after the epoch the game's clock reads negative; a first tap must still be a first tap.
+    zge::Clock::setMs(2147483648LL + 5000);
+    ASSERT_LT(millisecondNow(), 0);
+    equip(3, 4);  // altuve and his stick: taps in pairs
+    enter(0);
+    waitReady();
+    ASSERT_EQ(mqd_player->playerSpecialWeaponContinueTime, 2);
+    auto tap = [&] {
+        touch(5, kAttackX, kAttackY, zge::TouchPhase::Began);
+        touch(5, kAttackX, kAttackY, zge::TouchPhase::Ended);
+    };
+    tap();
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    gameScene->comboStep2Ready = true;  // as the swing's resolution re-arms the second step
+    frames(20);                         // 333 ms later
+    tap();
+    EXPECT_EQ(mqd_player->getAction(), "attack_01");
+    EXPECT_FALSE(gameScene->comboStep2Ready);
+    frames(2);
+    tap();  // right after a double: a first tap again
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    frames(40);  // 700 ms: too slow for a pair
+    gameScene->comboStep2Ready = true;
+    tap();
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+}
+
+TEST_F(BattleTest, ThreeStepHeroChainsHisComboAndIgnoresWalkingMeanwhile)
+{
+    equip(1, 2);  // baby_doll and her sword
+    enter(0);
+    waitReady();
+    ASSERT_EQ(mqd_player->playerSpecialWeaponContinueTime, 3);
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    EXPECT_TRUE(gameScene->comboBusy);
+    EXPECT_TRUE(gameScene->moveLock);
+    EXPECT_FALSE(gameScene->comboStep1Ready);
+    const float x = heroX();
+    key("Right", true);  // a move press while the combo plays is ignored
+    frames(10);
+    EXPECT_EQ(heroX(), x);
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    key("Right", false);
+    gameScene->comboStep2Ready = true;
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(mqd_player->getAction(), "attack_01");
+    gameScene->comboStep3Ready = true;
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(mqd_player->getAction(), "attack_02");
+    key("J", true);  // no step armed: nothing
+    key("J", false);
+    EXPECT_EQ(mqd_player->getAction(), "attack_02");
+}
+
+TEST_F(BattleTest, ASmallSlideOnTheJoystickChangesNothing)
+{
+    enter(0);
+    waitReady();
+    touch(1, 150, 150, zge::TouchPhase::Began);
+    ASSERT_TRUE(gameScene->leftKeyDown);
+    const zge::Vec2 last = gameScene->lastRockerPoint;
+    touch(1, 252, 170, zge::TouchPhase::Moved);  // far enough: now walking right
+    EXPECT_TRUE(gameScene->rightKeyDown);
+    EXPECT_FALSE(gameScene->leftKeyDown);
+    EXPECT_EQ(mqd_player->getDirect(), 1);
+    EXPECT_NE(gameScene->lastRockerPoint, last);
+    touch(1, 150, 171, zge::TouchPhase::Moved);  // 1 point off vertically: ignored
+    EXPECT_TRUE(gameScene->rightKeyDown);
+    EXPECT_EQ(mqd_player->getDirect(), 1);
+    touch(1, 200, 150, zge::TouchPhase::Moved);  // back to the centre line: released
+    EXPECT_FALSE(gameScene->rightKeyDown);
+    touch(1, 200, 150, zge::TouchPhase::Ended);
+}
+
+TEST_F(BattleTest, DeathInTheSpecialModeGoesStraightToTheSettlement)
+{
+    int settlements = 0;
+    setSettlementLayerFactory([&]() -> zge::Node* {
+        ++settlements;
+        return zge::Layer::create();
+    });
+    int offers = 0;
+    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    enter(999);
+    waitReady();
+    ASSERT_EQ(modeIndex, 999);
+    gameScene->changeAction(PLAYER_ACTION_DEAD);
+    gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+    frames(3);
+    EXPECT_EQ(settlements, 0);  // the dying animation plays out first
+    frames(300);
+    EXPECT_EQ(settlements, 1);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(mainGameSceneIndex, 2);
+    EXPECT_TRUE(isGamePause);
+    EXPECT_FALSE(gameScene->isScheduled("GameScene::GameScene_player_dead"));
+}
+
+TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
+{
+    int offers = 0;
+    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    enter(0);
+    waitReady();
+    mqd_player->setPlayerHitLock(true);
+    gameScene->changeAction(PLAYER_ACTION_DEAD);
+    gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+    frames(300);
+    EXPECT_EQ(offers, 1);
+    EXPECT_FALSE(mqd_player->getPlayerHitLock());
+    EXPECT_EQ(mainGameSceneIndex, 0);
+}
+
+TEST_F(BattleTest, ScreenShakeEndsWhereItStartedAndTheSpeedItemRunsOut)
+{
+    enter(0);
+    waitReady();
+    gameScene->GameSceneScreenShake(10, -20, 10);
+    EXPECT_NE(gameScene->getActionByTag(kScreenShakeTag), nullptr);
+    frames(3);
+    EXPECT_NE(gameScene->getPositionY(), 0);
+    frames(5);
+    EXPECT_EQ(gameScene->getActionByTag(kScreenShakeTag), nullptr);
+    EXPECT_NEAR(gameScene->getPositionY(), 0, 0.001);
+
+    GameMap* m = map();
+    m->speedBonus = 3;
+    m->itemStartTime[0] = millisecondNow();
+    gameScene->schedule([](float dt) { gameScene->itemUseUpdateMoveTime(dt); }, "GameScene::itemUseUpdateMoveTime");
+    key("Left", true);
+    const float x = heroX();
+    frames(1);
+    EXPECT_FLOAT_EQ(x - heroX(), mqd_player->playerSpeed + 3);  // the bonus adds to every step
+    frames(590);
+    EXPECT_EQ(m->speedBonus, 3);
+    frames(20);  // past 10 s
+    EXPECT_EQ(m->speedBonus, 0);
+    EXPECT_FALSE(gameScene->isScheduled("GameScene::itemUseUpdateMoveTime"));
+    key("Left", false);
+}
