@@ -3,7 +3,7 @@
 
 #include "zge/Font.h"
 #include "zge/Node.h"
-#include "zge/ParticleEmitter.h"
+#include "zge/BlendFunc.h"
 #include "zge/Texture.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 #define ZGE_RENDERTEXTURE_H
 
 #include "zge/Node.h"
-#include "zge/ParticleEmitter.h"
+#include "zge/BlendFunc.h"
 #include "zge/Texture.h"
 
 #include <memory>

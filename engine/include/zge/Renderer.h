@@ -2,7 +2,7 @@
 #define ZGE_RENDERER_H
 
 #include "zge/Image.h"
-#include "zge/ParticleEmitter.h"
+#include "zge/BlendFunc.h"
 #include "zge/Types.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 #define ZGE_SPRITE_H
 
 #include "zge/Node.h"
-#include "zge/ParticleEmitter.h"
+#include "zge/BlendFunc.h"
 #include "zge/SpriteFrame.h"
 
 #include <memory>
