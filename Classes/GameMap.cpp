@@ -32,9 +32,9 @@ BattleSpawnerFactory& spawnerFactory()
     return factory;
 }
 
-BarrierFactory& barrierFactory()
+MapEnemyFactory& enemyFactory()
 {
-    static BarrierFactory factory;
+    static MapEnemyFactory factory;
     return factory;
 }
 
@@ -61,7 +61,7 @@ bool endless() { return mapIndex == 1; }
 } // namespace
 
 void setBattleSpawnerFactory(BattleSpawnerFactory factory) { spawnerFactory() = std::move(factory); }
-void setBarrierFactory(BarrierFactory factory) { barrierFactory() = std::move(factory); }
+void setMapEnemyFactory(MapEnemyFactory factory) { enemyFactory() = std::move(factory); }
 
 GameMap* GameMap::create() { return zge::createNode<GameMap>(); }
 
@@ -444,16 +444,29 @@ void GameMap::setWaveEnemyCount()
 
 int GameMap::getWaveEnemyCount() const { return enemyGenerator ? enemyGenerator->getWaveEnemyCount() : 0; }
 
-void GameMap::addTreasureBox(int boxId, int life, int x, int y, int z)
+Person* GameMap::addTreasureBox(int boxId, int life, int x, int y, int z)
 {
-    // The box enemy itself is made by the enemy code; here only its placement rule lives.
-    (void)boxId;
-    (void)life;
-    (void)y;
-    (void)z;
     if (x < 50)
         x += 50;
-    zge::logDebug("GameMap: box %d at %d waits for the enemy code", boxId, x);
+    if (!enemyFactory())
+        return nullptr;
+    MapEnemyRequest r;
+    r.zombieId = boxId;
+    r.speed = 2.f;
+    r.life = life;
+    r.attack = 10;
+    r.defence = 10;
+    r.aiType = 1;
+    r.action = "appearance";
+    r.position = zge::Vec2(static_cast<float>(x), static_cast<float>(y));
+    r.dropTableId = boxId;
+    r.deadIntervalMs = 3000;
+    Person* box = enemyFactory()(this, r);
+    if (!box)
+        return nullptr;
+    worldLayer()->addChild(box, z);
+    enemyArray.pushBack(box);
+    return box;
 }
 
 std::vector<int> GameMap::barrierPositions(float h, int s, int n)
@@ -471,13 +484,22 @@ void GameMap::initBarrier()
     if (!endless() || gateGeneralData.taskParameter3 < 1 || gateGeneralData.taskType == 11)
         return;
     readBatterierOrSchemeZombieData(&enemyBatterierAttr, "obstacleAttr");
-    if (!barrierFactory())
+    if (!enemyFactory())
         return;
     const int n = gateGeneralData.taskParameter3;
     std::vector<int> xs = barrierPositions(mqd_player ? mqd_player->getPositionX() : 0.f,
                                            gateGeneralData.taskParameter2, n);
     for (size_t i = 0; i < xs.size(); ++i) {
-        Person* barrier = barrierFactory()(this, xs[i], 155, i < static_cast<size_t>(n) ? 1.f : -1.f);
+        MapEnemyRequest r;
+        r.zombieId = 1000;
+        r.life = enemyBatterierAttr.enemyLifeMax;
+        r.action = "1st_stand";
+        r.position = zge::Vec2(static_cast<float>(xs[i]), 155);
+        r.facing = i < static_cast<size_t>(n) ? 1.f : -1.f;
+        r.dropTableId = 900;
+        r.attackFrame = 23;
+        r.barrier = true;
+        Person* barrier = enemyFactory()(this, r);
         if (!barrier)
             continue;
         addChild(barrier, 10);
@@ -487,10 +509,38 @@ void GameMap::initBarrier()
 
 void GameMap::initNpcData()
 {
-    // The escort and the demolition soldiers come with the NPC code; the demolition points are kept.
+    // The escort itself comes with the NPC code; the demolition soldiers are the map's own.
     explosionDone = false;
-    if (gateGeneralData.taskType == 9 && gateGeneralData.taskParameter0 > 5)
+    if (gateGeneralData.taskType == 9)
+        initNpcExplosionPointData();
+}
+
+void GameMap::initNpcExplosionPointData()
+{
+    if (gateGeneralData.taskParameter0 > 5)
         gateGeneralData.taskParameter0 = 5;
+    for (int k = 0; k < gateGeneralData.taskParameter0; ++k) {
+        if (dynamiteSoldier[k] && dynamiteSoldier[k]->getParent())
+            dynamiteSoldier[k]->removeFromParent();
+        dynamiteSoldier[k] = BoneSprite::CreateSpriteSpine("spineAnimate/soldier_dynamit.json",
+                                                           "spineAnimate/soldier_dynamit.atlas", 0, 0);
+        if (!dynamiteSoldier[k])
+            continue;
+        dynamiteSoldier[k]->setPosition(static_cast<float>(explosionPosX[k]), kGroundY);
+        dynamiteSoldier[k]->SetDelay(1000);
+        dynamiteSoldier[k]->SetAction("play", false, false);
+        mapLayer->addChild(dynamiteSoldier[k], 50);
+    }
+    if (whiteFlash && whiteFlash->getParent())
+        whiteFlash->removeFromParent();
+    whiteFlash = BoneSprite::CreateSpriteSpine("spineAnimate/white_bg.json", "spineAnimate/white_bg.atlas", 0, 0);
+    if (whiteFlash) {
+        whiteFlash->setPosition(winSize.width / 2, winSize.height / 2);
+        whiteFlash->SetDelay(1000);
+        addChild(whiteFlash, 105);
+        whiteFlash->SetAction("black", false, false);
+        whiteFlash->setVisible(false);
+    }
 }
 
 void GameMap::initHostageData() {}

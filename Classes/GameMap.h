@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameMap;
@@ -40,10 +41,29 @@ using BattleSpawnerFactory = std::function<std::unique_ptr<BattleSpawner>(GameMa
 /// The generator's way in: called once per level build.
 void setBattleSpawnerFactory(BattleSpawnerFactory factory);
 
-/// Makes one road barrier (zombie id 1000) at x on the ground, facing `facing`; the enemy code
-/// installs it. Until then the endless map has no barriers.
-using BarrierFactory = std::function<Person*(GameMap*, int x, int y, float facing)>;
-void setBarrierFactory(BarrierFactory factory);
+/// An enemy the map itself places (a treasure box, a road barrier), with the values its constructor
+/// takes. The enemy code installs the factory that makes it; until then the map places none.
+struct MapEnemyRequest {
+    int zombieId = 0;
+    float speed = 0;
+    int attackScope = 0;
+    int life = 0;
+    int attack = 0;
+    int defence = 0;
+    int aiType = 0;
+    int skill = 0;
+    std::string action;
+    zge::Vec2 position;
+    float facing = 1;
+    bool waveEnemy = false;
+    bool boxEnemy = true;
+    int dropTableId = 0;
+    int attackFrame = -1;
+    int deadIntervalMs = 0;  // boxes: how long the broken box stays
+    bool barrier = false;    // take the barrier values of enemyBatterierAttr (setBarrierAttr)
+};
+using MapEnemyFactory = std::function<Person*(GameMap*, const MapEnemyRequest&)>;
+void setMapEnemyFactory(MapEnemyFactory factory);
 
 /// One weapon slot of the current hero, copied from the saved record.
 struct NormalWeaponLoadItem {
@@ -107,11 +127,13 @@ public:
     void setWaveEnemyCount();
     int getWaveEnemyCount() const;
     BattleSpawner* getEnemyGenerator() const { return enemyGenerator.get(); }
-    void addTreasureBox(int boxId, int life, int x, int y, int z);
+    /// A box enemy at (x, y), z-order z; null until the enemy code makes enemies.
+    Person* addTreasureBox(int boxId, int life, int x, int y, int z);
     void initBarrier();
     /// x of the road barriers for hero x `h`, spacing `s`, `n` per side: right side first.
     static std::vector<int> barrierPositions(float h, int s, int n);
     void initNpcData();
+    void initNpcExplosionPointData();
     void initHostageData();
     void initExplosionPos();
 
@@ -138,6 +160,8 @@ public:
     std::unique_ptr<BattleSpawner> enemyGenerator;
     zge::Node* npc = nullptr;
     zge::Node* hostage = nullptr;
+    BoneSprite* dynamiteSoldier[5] = {};
+    BoneSprite* whiteFlash = nullptr;
     int explosionPosX[5] = {};
     zge::RefVector<Person> enemyArray;
     zge::RefVector<Person> dyingEnemyArray;

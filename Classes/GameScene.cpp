@@ -79,6 +79,12 @@ bool GameScene::isLongContinuePress(int ms) const
     return elapsedMs(millisecondNow(), attackPressTime) >= ms;
 }
 
+BattleFrameSteps& battleFrameSteps()
+{
+    static BattleFrameSteps steps;
+    return steps;
+}
+
 void setSettlementLayerFactory(SettlementLayerFactory factory) { settlementFactory() = std::move(factory); }
 void setReviveOfferHandler(ReviveOfferHandler handler) { reviveHandler() = std::move(handler); }
 void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks) { victoryChecks() = std::move(checks); }
@@ -413,7 +419,7 @@ void GameScene::GameScene_act(float dt)
         gameMap->addEnemy();
 }
 
-void GameScene::GameScene_update(float)
+void GameScene::GameScene_update(float dt)
 {
     if (isGamePause || !gameMap || !mqd_player)
         return;
@@ -433,19 +439,41 @@ void GameScene::GameScene_update(float)
                 gameSkillRemoveScreenRewhite();
         }
     }
-    if (continuPressed && attackKeyDown) {
+    const BattleFrameSteps& steps = battleFrameSteps();
+    if (continuPressed) {
+        for (size_t i = 0; i < gameMap->enemyArray.size() && attackKeyDown; ++i) {
+            if (hitStarted)
+                continue;
+            // A skill of type 2 hits on every frame, so the swing never counts as resolved.
+            if (!(gameMap->skillRunning && skillAttr.skillType == 2))
+                hitStarted = true;
+            if (steps.machineGunHit && !steps.machineGunHit(this, gameMap->enemyArray[i]))
+                break;
+        }
         BoneSprite* body = mqd_player->getCurrentPlayerSprite();
-        if (body && body->GetSequenceIndex() >= body->getzongzhen() - 1 && continuousStopRequest) {
+        if (attackKeyDown && body && body->GetSequenceIndex() >= body->getzongzhen() - 1 && continuousStopRequest) {
             changeAction(PLAYER_ACTION_STAND, &attackKeyDown, false);
             continuousFireOn = false;
         }
+    } else if (steps.playerAttacks) {
+        steps.playerAttacks(this);
     }
+    if (steps.enemyMove)
+        steps.enemyMove(this, dt);
+    if ((leftKeyDown || rightKeyDown) && steps.itemPickup)
+        steps.itemPickup(this);
+    if (steps.enemyBullets)
+        steps.enemyBullets(this);
+    if (steps.taskDisplay)
+        steps.taskDisplay(this);
     for (const BattleVictoryCheck& check : victoryChecks()) {
         if (check && check(gameMap)) {
             gameOver(kVictoryText);
             break;
         }
     }
+    if (gateGeneralData.taskType == 9 && steps.bombDefusal)
+        steps.bombDefusal(this);
 }
 
 // ---- victory and death ---------------------------------------------------------------------------------

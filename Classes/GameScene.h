@@ -60,6 +60,21 @@ void setReviveOfferHandler(ReviveOfferHandler handler);
 using BattleVictoryCheck = std::function<bool(GameMap*)>;
 void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks);
 
+/// What the combat, enemy, item and task code does inside GameScene_update, in this order, after the
+/// skill clock; each step may be empty. With the machine gun held, `machineGunHit` resolves the shot
+/// against one enemy and returns false when nothing more is to be resolved this frame; with any other
+/// weapon `playerAttacks` runs the melee, long-range, grenade and sword-light collisions.
+struct BattleFrameSteps {
+    std::function<bool(GameScene*, Person*)> machineGunHit;
+    std::function<void(GameScene*)> playerAttacks;
+    std::function<void(GameScene*, float)> enemyMove;
+    std::function<void(GameScene*)> itemPickup;  // only while a movement key is held
+    std::function<void(GameScene*)> enemyBullets;
+    std::function<void(GameScene*)> taskDisplay;
+    std::function<void(GameScene*)> bombDefusal;  // demolition levels, every frame
+};
+BattleFrameSteps& battleFrameSteps();
+
 // File-local battle state, readable for the combat code and tests.
 bool battleHitStarted();
 void setBattleHitStarted(bool on);

@@ -53,7 +53,8 @@ protected:
         setBattleVictoryChecks({});
         setSettlementLayerFactory({});
         setReviveOfferHandler({});
-        setBarrierFactory({});
+        setMapEnemyFactory({});
+        battleFrameSteps() = BattleFrameSteps();
         director->setFrameSize(960, 640);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(1);
@@ -65,7 +66,8 @@ protected:
         battleLifecycle() = BattleLifecycle();
         setBattleVictoryChecks({});
         setSettlementLayerFactory({});
-        setBarrierFactory({});
+        setMapEnemyFactory({});
+        battleFrameSteps() = BattleFrameSteps();
         isGamePause = false;
         zge::Clock::useReal();
         std::error_code ec;

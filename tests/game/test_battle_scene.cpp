@@ -114,7 +114,11 @@ TEST_F(BattleTest, EndlessStripsWrapAndStay2042Apart)
 
 TEST_F(BattleTest, ARoadBarrierStopsTheEndlessScroll)
 {
-    setBarrierFactory([](GameMap*, int x, int y, float) -> Person* { return TestBarrier::make(x, y); });
+    setMapEnemyFactory([](GameMap*, const MapEnemyRequest& r) -> Person* {
+        EXPECT_TRUE(r.barrier);
+        EXPECT_EQ(r.zombieId, 1000);
+        return TestBarrier::make(r.position.x, r.position.y);
+    });
     enter(17);
     waitReady();
     ASSERT_EQ(mapIndex, 1);
@@ -382,4 +386,74 @@ TEST_F(BattleTest, KeysAndTheControllerFeedTheJoystickFlags)
     EXPECT_EQ(mqd_player->getAction(), "attack");
     key("PadAttack", false);
     EXPECT_EQ(gameScene->getAttackButton()->getColor(), zge::Color3B(255, 255, 255));
+}
+
+TEST_F(BattleTest, TheFrameRunsItsStepsInOrderAndNoneWhilePaused)
+{
+    std::vector<std::string> order;
+    BattleFrameSteps& steps = battleFrameSteps();
+    steps.playerAttacks = [&](GameScene*) { order.push_back("attacks"); };
+    steps.enemyMove = [&](GameScene*, float) { order.push_back("enemies"); };
+    steps.itemPickup = [&](GameScene*) { order.push_back("items"); };
+    steps.enemyBullets = [&](GameScene*) { order.push_back("bullets"); };
+    steps.taskDisplay = [&](GameScene*) { order.push_back("task"); };
+    setBattleVictoryChecks({[&](GameMap*) {
+        order.push_back("victory");
+        return false;
+    }});
+    enter(0);
+    waitReady();
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"attacks", "enemies", "bullets", "task", "victory"}));
+    key("Right", true);  // items are picked up only on the move
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"attacks", "enemies", "items", "bullets", "task", "victory"}));
+    isGamePause = true;
+    order.clear();
+    frames(5);
+    EXPECT_TRUE(order.empty());
+    isGamePause = false;
+    key("Right", false);
+    battleFrameSteps() = BattleFrameSteps();
+}
+
+TEST_F(BattleTest, BoxesKeepOffTheLeftEdgeAndDemolitionSoldiersStandAtTheirPoints)
+{
+    std::vector<MapEnemyRequest> made;
+    setMapEnemyFactory([&](GameMap*, const MapEnemyRequest& r) -> Person* {
+        made.push_back(r);
+        return zge::createNode<Person>();
+    });
+    enter(11);
+    ASSERT_EQ(gateGeneralData.taskType, 9);
+    int soldiers = 0;
+    for (int k = 0; k < 5; ++k) {
+        BoneSprite* s = map()->dynamiteSoldier[k];
+        if (k >= gateGeneralData.taskParameter0) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        ++soldiers;
+        EXPECT_EQ(s->getParent(), map()->getMapLayer());
+        EXPECT_EQ(s->getPositionX(), map()->explosionPosX[k]);
+        EXPECT_EQ(s->GetActionName(), "play");
+    }
+    EXPECT_EQ(soldiers, std::min(5, gateGeneralData.taskParameter0));
+    ASSERT_NE(map()->whiteFlash, nullptr);
+    EXPECT_FALSE(map()->whiteFlash->isVisible());
+
+    Person* a = map()->addTreasureBox(900, 50, 30, 195, 20);
+    Person* b = map()->addTreasureBox(901, 50, 50, 195, 20);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getParent(), map()->getMapLayer());
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].position.x, 80);
+    EXPECT_EQ(made[1].position.x, 50);
+    EXPECT_EQ(made[0].dropTableId, 900);
+    EXPECT_EQ(made[0].deadIntervalMs, 3000);
+    EXPECT_EQ(made[0].action, "appearance");
+    EXPECT_EQ(map()->enemyArray.size(), 2u);
 }
