@@ -266,6 +266,24 @@ def build_all(catalogue):
     return files
 
 
+def same_picture(name, a, b):
+    """Pictures match by their pixels, not their bytes: another zlib or libjpeg may encode the same
+    picture differently."""
+    if not name.lower().endswith((".png", ".jpg", ".jpeg")):
+        return False
+    try:
+        ia = Image.open(io.BytesIO(a)).convert("RGBA")
+        ib = Image.open(io.BytesIO(b)).convert("RGBA")
+    except OSError:
+        return False
+    if ia.size != ib.size:
+        return False
+    if name.lower().endswith(".png"):
+        return ia.tobytes() == ib.tobytes()
+    da, db = ia.tobytes(), ib.tobytes()
+    return sum(abs(x - y) for x, y in zip(da, db)) <= 3 * len(da)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--catalogue", default=os.path.join(HERE, "catalogue", "frames.json"))
@@ -282,7 +300,7 @@ def main():
         if os.path.exists(path):
             with open(path, "rb") as f:
                 old = f.read()
-        if old == data:
+        if old == data or (args.check and old is not None and same_picture(rel, old, data)):
             continue
         stale.append(rel)
         if not args.check:
