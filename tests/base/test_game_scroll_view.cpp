@@ -179,6 +179,21 @@ TEST_F(GameScrollViewTest, OutOfRangeJumpsAreReportedAndKeptOnAPage)
 
 class GameScrollViewSetupTest : public HarnessDrivenTest {};
 
+TEST_F(GameScrollViewSetupTest, ZeroSizedPagesStayOnPageZero)
+{
+    RecordingPager pager;
+    GameScrollView* v = GameScrollView::create();
+    v->setViewSize(zge::Size(960, 640));
+    v->setDirection(0);
+    v->createContainer(&pager, 3, zge::Size(0, 0));
+    scene->addChild(v);
+    play("frames 1\ntap 480 320\ndown 1 600 320\nmove 1 100 320\nup 1 100 320\nwait 400\n");
+    ASSERT_EQ(pager.clicks.size(), 1u);
+    EXPECT_EQ(pager.clicks[0], 0);
+    EXPECT_EQ(v->getCurPage(), 1);
+    EXPECT_EQ(v->getContentOffset(), zge::Vec2(0, 0));
+}
+
 TEST_F(GameScrollViewSetupTest, VerticalPagesAndTheSetupAssertions)
 {
     std::vector<std::string> lines;
