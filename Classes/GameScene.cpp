@@ -187,6 +187,7 @@ void GameScene::onExit()
     ParentScene::onExit();
     zge::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     if (gameScene == this) {
+        gameScene = nullptr;  // nothing reaches a battle that has left the stage
         BattleLifecycle& hooks = battleLifecycle();
         hooks.initKeyPressVariable = nullptr;
         hooks.heroStand = nullptr;

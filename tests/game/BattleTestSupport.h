@@ -55,7 +55,7 @@ protected:
         setReviveOfferHandler({});
         setMapEnemyFactory({});
         battleFrameSteps() = BattleFrameSteps();
-        director->setFrameSize(960, 640);
+        director->setFrameSize(frameSize().width, frameSize().height);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(1);
         runCoverEntryDataSteps();
@@ -75,6 +75,9 @@ protected:
         zge::FileUtils::instance().setWritablePath("");
         zge::FileUtils::instance().setResourceRoot(oldRoot);
     }
+
+    /// The phone's screen in pixels; the window in points follows the design rule.
+    virtual zge::Size frameSize() const { return zge::Size(960, 640); }
 
     /// Hero and weapon as the saved record holds them (slot 0 carries the weapon).
     void equip(int hero, int weapon)
@@ -124,7 +127,8 @@ protected:
     /// Touch at a window point given with the bottom-left origin.
     void touch(int id, float x, float y, zge::TouchPhase phase)
     {
-        std::vector<std::pair<int, zge::Vec2>> t{{id, zge::Vec2(x, 640 - y)}};
+        const float h = director->getWinSize().height;
+        std::vector<std::pair<int, zge::Vec2>> t{{id, zge::Vec2(x, h - y)}};
         auto* d = director->getTouchDispatcher();
         if (phase == zge::TouchPhase::Began)
             d->touchesBegan(t);

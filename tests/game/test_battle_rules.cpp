@@ -272,3 +272,30 @@ TEST_F(BattleTest, WeaponSwitchKeepsPlaceAndFacingAndWalksWhenAMoveKeyIsHeld)
     p->setAction("standby");
     EXPECT_FALSE(p->getPlayerDead());
 }
+
+namespace {
+class WideBattleTest : public BattleTest {
+protected:
+    zge::Size frameSize() const override { return zge::Size(1280, 720); }  // 16:9: 1138 x 640 points
+};
+} // namespace
+
+TEST_F(WideBattleTest, OnAWideScreenTheAttackButtonMovesRightAndTheMapStopsAtItsEnd)
+{
+    enter(0);
+    waitReady();
+    const float W = director->getWinSize().width;
+    ASSERT_GT(W, 1100);
+    const float R = (W / 960 - 1) * 800;
+    const float y = 640 - (499 + 65);
+    touch(5, 816 + R, y, zge::TouchPhase::Began);  // the left edge itself is outside
+    EXPECT_FALSE(gameScene->attackKeyDown);
+    touch(5, 816 + R, y, zge::TouchPhase::Ended);
+    touch(5, 818 + R, y, zge::TouchPhase::Began);
+    EXPECT_TRUE(gameScene->attackKeyDown);
+    touch(5, 818 + R, y, zge::TouchPhase::Ended);
+    key("Right", true);
+    frames(400);
+    EXPECT_FLOAT_EQ(map()->getMapLayerPositionX(), W - 2042);
+    key("Right", false);
+}
