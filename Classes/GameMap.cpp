@@ -16,6 +16,7 @@
 #include "zge/Director.h"
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
+#include "zge/ParticleSystem.h"
 #include "zge/SpriteFrame.h"
 
 #include <string>
@@ -281,6 +282,50 @@ const std::vector<StripRow>& sceneTable(int scene)
     return scene >= 0 && scene < 4 ? tables[scene] : none;
 }
 
+struct Decoration {
+    int scene;
+    const char* strip;
+    const char* file;    // particle plist, or the Spine pair's base path
+    const char* action;  // null for a particle
+    float x, y;
+};
+
+// The endless map's animated scenery, on both copies of its strip.
+const Decoration kDecorations[] = {
+    {1, "scene2_03.png", "particle/scene2_fire", nullptr, 410, -110},
+    {1, "scene2_06.png", "uiSpine/scene2_ballon", "scene2_ballon", 1860, 80},
+    {1, "scene2_06.png", "uiSpine/scene2_lamp", "scene2_lamp", 1227, 192},
+    {1, "scene2_11.png", "uiSpine/scene2_monster", "scene2_monster", 72, 0},
+    {1, "scene2_13.png", "uiSpine/scene2_wheel", "scene2_wheel", 278, 10},
+    {2, "scene3_04.png", "particle/scene3_fire", nullptr, 260, -70},
+    {2, "scene3_05.png", "particle/scene3_ele", nullptr, 1810, 0},
+    {2, "scene3_12.png", "particle/scene3_rain", nullptr, 1023, 0},
+};
+
+void decorate(MapLayer* strip, int scene)
+{
+    for (const Decoration& d : kDecorations) {
+        if (d.scene != scene || strip->frameName() != d.strip)
+            continue;
+        const std::string base = d.file;
+        zge::Node* node = nullptr;
+        if (!d.action) {
+            zge::ParticleSystem* particles = zge::ParticleSystem::create(base + ".plist", base + ".png");
+            particles->setPositionType(zge::ParticleSystem::PositionType::Relative);
+            node = particles;
+        } else if (BoneSprite* spine = BoneSprite::CreateSpriteSpine((base + ".json").c_str(),
+                                                                     (base + ".atlas").c_str(), 0, 0)) {
+            spine->SetDelay(1000);
+            spine->SetAction(d.action, false, false);
+            node = spine;
+        }
+        if (!node)
+            continue;
+        node->setPosition(d.x, d.y);
+        strip->addChild(node, 1);
+    }
+}
+
 } // namespace
 
 void GameMap::loadPlistRes(int scene)
@@ -294,7 +339,7 @@ void GameMap::loadPlistRes(int scene)
 }
 
 void GameMap::mapLayerInitLoad(const char* frame, int z, zge::Node* parent, int count, float step, float height,
-                               float posY, float x0, float speed, bool twoCopies)
+                               float posY, float x0, float speed, bool twoCopies, int decorateScene)
 {
     StripPair pair;
     pair.speed = speed;
@@ -307,6 +352,8 @@ void GameMap::mapLayerInitLoad(const char* frame, int z, zge::Node* parent, int 
         strip->setAnchorPoint(zge::Vec2(0.5f, 0.5f));
         strip->setPosition(copy == 0 ? 0.f : -MAP_WIDTH, posY);
         (copy == 0 ? pair.a : pair.b) = strip;
+        if (decorateScene >= 0)
+            decorate(strip, decorateScene);
     }
     m_strips.push_back(pair);
 }
@@ -316,7 +363,7 @@ void GameMap::initLimitedMapType(int scene)
     bool first = true;
     for (const StripRow& r : sceneTable(scene)) {
         mapLayerInitLoad(r.frame, r.z, first ? frontLayer : mapLayer, r.count, r.step, r.height, r.posY, r.x0, 1.f,
-                         false);
+                         false, -1);
         first = false;
     }
 }
@@ -324,7 +371,7 @@ void GameMap::initLimitedMapType(int scene)
 void GameMap::initRecycleMapType(int scene)
 {
     for (const StripRow& r : sceneTable(scene))
-        mapLayerInitLoad(r.frame, r.z, this, r.count, r.step, r.height, r.posY, r.x0, r.speed, true);
+        mapLayerInitLoad(r.frame, r.z, this, r.count, r.step, r.height, r.posY, r.x0, r.speed, true, scene);
 }
 
 // ---- the hero and the spawner ------------------------------------------------------------------------------

@@ -200,7 +200,7 @@ public:
 
 private:
     void mapLayerInitLoad(const char* frame, int z, zge::Node* parent, int count, float step, float height, float posY,
-                          float x0, float speed, bool twoCopies);
+                          float x0, float speed, bool twoCopies, int decorateScene);
     void loadHeroRecords();
     std::vector<StripPair> m_strips;
 };

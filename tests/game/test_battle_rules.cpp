@@ -5,6 +5,7 @@
 
 #include "HRocker.h"
 
+#include "zge/ParticleSystem.h"
 #include "zge/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -298,4 +299,34 @@ TEST_F(WideBattleTest, OnAWideScreenTheAttackButtonMovesRightAndTheMapStopsAtIts
     frames(400);
     EXPECT_FLOAT_EQ(map()->getMapLayerPositionX(), W - 2042);
     key("Right", false);
+}
+
+TEST_F(BattleTest, EndlessScenesCarryTheirAnimatedDecorationsOnBothCopies)
+{
+    auto decorations = [](MapLayer* strip) {
+        std::vector<std::string> kinds;
+        for (zge::Node* n : strip->getChildren())
+            if (auto* b = dynamic_cast<BoneSprite*>(n))
+                kinds.push_back(b->GetActionName());
+            else if (dynamic_cast<zge::ParticleSystem*>(n))
+                kinds.push_back("particles@" + std::to_string(int(n->getPositionX())) + "," +
+                                std::to_string(int(n->getPositionY())));
+        return kinds;
+    };
+    enter(7);  // scene 2 (sceneId 1), endless
+    for (const GameMap::StripPair& p : map()->strips()) {
+        if (p.a->frameName() == "scene2_06.png") {
+            EXPECT_EQ(decorations(p.a), (std::vector<std::string>{"scene2_ballon", "scene2_lamp"}));
+            EXPECT_EQ(decorations(p.b), decorations(p.a));
+        } else if (p.a->frameName() == "scene2_03.png") {
+            EXPECT_EQ(decorations(p.a), (std::vector<std::string>{"particles@410,-110"}));
+        } else if (p.a->frameName() == "scene2_01.png") {
+            EXPECT_TRUE(decorations(p.a).empty());
+        }
+    }
+    ui_change(MQD_UI_SELECT_GATE);
+    frames(2);
+    enter(8);  // the same scene on the bounded map: no decorations
+    for (const GameMap::StripPair& p : map()->strips())
+        EXPECT_TRUE(decorations(p.a).empty()) << p.a->frameName();
 }
