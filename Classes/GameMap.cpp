@@ -182,6 +182,8 @@ void GameMap::mapMove(float dx)
         itemArray[i]->setPositionX(itemArray[i]->getPositionX() + half);
     for (size_t i = 0; i < enemyBulletArray.size(); ++i)
         enemyBulletArray[i]->setPositionX(enemyBulletArray[i]->getPositionX() + half);
+    if (updateBox2dPosition)
+        updateBox2dPosition(half);
 }
 
 void GameMap::mapLayerMoveRecycle(StripPair& pair, float d, float windowWidth)

@@ -194,6 +194,8 @@ public:
     bool allWavesShown = false;
     int explosionCounter = 0;
     bool explosionDone = false;
+    /// Shifts every physics body by dx on the endless map's scroll; set by the physics holder.
+    std::function<void(float dx)> updateBox2dPosition;
     zge::LayerColor* shadeLayer = nullptr;  // the skill slot's shade, while a skill runs
     zge::LayerColor* readyCover = nullptr;
     BoneSprite* readyAnimate = nullptr;

@@ -196,7 +196,10 @@ TEST_F(BattleTest, EndlessWorldObjectsMoveAtHalfTheScroll)
     m->enemyBulletArray.pushBack(shot);
     const float front = m->strips()[0].a->getPositionX();
     const float far = m->strips().back().a->getPositionX();
+    float bodies = 0;
+    m->updateBox2dPosition = [&](float dx) { bodies += dx; };
     m->mapMove(-600);
+    EXPECT_EQ(bodies, -300);
     EXPECT_EQ(enemy->getPositionX(), 200);
     EXPECT_EQ(item->getPositionX(), 200);
     EXPECT_EQ(shot->getPositionX(), 200);
