@@ -160,3 +160,31 @@ TEST_F(BattleTest, ScreenShakeEndsWhereItStartedAndTheSpeedItemRunsOut)
     EXPECT_FALSE(gameScene->isScheduled("GameScene::itemUseUpdateMoveTime"));
     key("Left", false);
 }
+
+TEST_F(BattleTest, FiringTheMachineGunOnTheMoveStopsTheWalkUntilTheTriggerIsReleased)
+{
+    equip(2, 1);
+    enter(0);
+    waitReady();
+    key("Right", true);
+    frames(5);
+    float x = heroX();
+    key("J", true);
+    EXPECT_TRUE(gameScene->moveLock);
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    frames(30);
+    EXPECT_EQ(heroX(), x);  // he stands and fires
+    key("J", false);
+    EXPECT_FALSE(gameScene->moveLock);
+    EXPECT_EQ(mqd_player->getAction(), "move");
+    frames(5);
+    EXPECT_GT(heroX(), x);
+    key("Right", false);
+    // Out of rounds: holding the trigger plays the empty click and he stands.
+    mqd_player->bulletNum = 0;
+    key("J", true);
+    frames(2);
+    EXPECT_FALSE(gameScene->attackKeyDown);
+    EXPECT_EQ(mqd_player->getAction(), "standby");
+    key("J", false);
+}
