@@ -19,6 +19,9 @@
 #include "zge/Log.h"
 #include "zge/Scene.h"
 
+#include <algorithm>
+#include <iterator>
+
 GameScene* gameScene = nullptr;
 bool continuPressed = false;
 bool isThrowGrenade = false;
@@ -458,6 +461,8 @@ void GameScene::GameScene_update(float dt)
         }
     } else if (steps.playerAttacks) {
         steps.playerAttacks(this);
+    } else {
+        endSwingAtLastFrame();
     }
     if (steps.enemyMove)
         steps.enemyMove(this, dt);
@@ -475,6 +480,31 @@ void GameScene::GameScene_update(float dt)
     }
     if (gateGeneralData.taskType == 9 && steps.bombDefusal)
         steps.bombDefusal(this);
+}
+
+void GameScene::endSwingAtLastFrame()
+{
+    // Without the combat code nothing would end a swing, and a busy combo ignores every move press:
+    // the hero would be stuck in his attack. So a swing still ends at its last frame: he stands, or
+    // walks on when a move key is held, and the combo starts again from its first step.
+    if (!attackKeyDown && !comboBusy && !moveAttackBusy)
+        return;
+    BoneSprite* body = mqd_player->getCurrentPlayerSprite();
+    if (!body)
+        return;
+    static const char* const kSwings[] = {"attack", "attack_01", "attack_02", "skill", "skill_01", "skill_02"};
+    const std::string action = mqd_player->getAction();
+    if (std::find(std::begin(kSwings), std::end(kSwings), action) == std::end(kSwings))
+        return;
+    if (body->GetSequenceIndex() < body->getzongzhen() - 1)
+        return;
+    comboBusy = false;
+    moveAttackBusy = false;
+    moveLock = false;
+    comboStep1Ready = true;
+    comboStep2Ready = false;
+    comboStep3Ready = false;
+    changeAction(leftKeyDown || rightKeyDown ? PLAYER_ACTION_WALK : PLAYER_ACTION_STAND, &attackKeyDown, false);
 }
 
 // ---- victory and death ---------------------------------------------------------------------------------

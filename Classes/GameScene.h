@@ -198,6 +198,7 @@ private:
     void moveRight(float step);
     bool endlessBarrierBlocks();
     void continuousFire();
+    void endSwingAtLastFrame();
     void moveGuide();
     void fireGuide();
     void attackPress();

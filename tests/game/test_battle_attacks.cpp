@@ -188,3 +188,35 @@ TEST_F(BattleTest, FiringTheMachineGunOnTheMoveStopsTheWalkUntilTheTriggerIsRele
     EXPECT_EQ(mqd_player->getAction(), "standby");
     key("J", false);
 }
+
+TEST_F(BattleTest, ASwingEndsAtItsLastFrameSoTheHeroCanWalkAgain)
+{
+    enter(0);  // lion and his pistol: one busy shot per tap
+    waitReady();
+    key("J", true);
+    key("J", false);
+    ASSERT_EQ(mqd_player->getAction(), "attack");
+    ASSERT_TRUE(gameScene->comboBusy);
+    BoneSprite* body = mqd_player->getCurrentPlayerSprite();
+    int guard = 0;
+    while (body->GetSequenceIndex() < body->getzongzhen() - 2 && ++guard < 300)
+        frames(1);
+    EXPECT_EQ(mqd_player->getAction(), "attack");  // not cut short
+    frames(4);
+    EXPECT_EQ(mqd_player->getAction(), "standby");
+    EXPECT_FALSE(gameScene->attackKeyDown);
+    EXPECT_FALSE(gameScene->comboBusy);
+    const float x = heroX();
+    key("Right", true);
+    frames(10);
+    EXPECT_GT(heroX(), x);
+    EXPECT_EQ(mqd_player->getAction(), "move");
+
+    key("J", true);  // a shot on the move ends in the walk again
+    key("J", false);
+    EXPECT_EQ(mqd_player->getAction(), "attack");
+    frames(60);
+    EXPECT_EQ(mqd_player->getAction(), "move");
+    EXPECT_FALSE(gameScene->moveAttackBusy);
+    EXPECT_TRUE(gameScene->rightKeyDown);
+}
