@@ -192,3 +192,44 @@ TEST_F(EngineTest, ClonesRunIndependently)
     EXPECT_FLOAT_EQ(b->getScale(), 2.f);
     proto->release();
 }
+
+TEST_F(EngineTest, ToAndByActionsStartFromWhereTheNodeIsWhenTheyBegin)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> setUp;
+        std::function<ActionInterval*()> make;
+        std::function<float(Node*)> read;
+        float half, end;
+    };
+    const std::vector<Case> cases = {
+        // RotateTo takes the short way round, across 0 in both directions.
+        {"rotate-to up", [](Node* n) { n->setRotation(350); }, [] { return RotateTo::create(0.5f, 10); },
+         [](Node* n) { return n->getRotation(); }, 360, 370},
+        {"rotate-to down", [](Node* n) { n->setRotation(10); }, [] { return RotateTo::create(0.5f, 350); },
+         [](Node* n) { return n->getRotation(); }, 0, -10},
+        {"rotate-to wound", [](Node* n) { n->setRotation(720 + 90); }, [] { return RotateTo::create(0.5f, 0); },
+         [](Node* n) { return n->getRotation(); }, 45, 0},
+        {"scale-by", [](Node* n) { n->setScale(2); }, [] { return ScaleBy::create(0.5f, 3); },
+         [](Node* n) { return n->getScaleY(); }, 4, 6},
+        {"fade-to", [](Node* n) { n->setOpacity(200); }, [] { return FadeTo::create(0.5f, 100); },
+         [](Node* n) { return static_cast<float>(n->getOpacity()); }, 150, 100},
+        {"fade-out", [](Node* n) { n->setOpacity(100); }, [] { return FadeOut::create(0.5f); },
+         [](Node* n) { return static_cast<float>(n->getOpacity()); }, 50, 0},
+        {"tint-by clamps", [](Node* n) { n->setColor(Color3B(200, 100, 0)); },
+         [] { return TintBy::create(0.5f, 100, -50, 20); },
+         [](Node* n) { return static_cast<float>(n->getColor().r * 10000 + n->getColor().g * 100 + n->getColor().b); },
+         250 * 10000 + 75 * 100 + 10, 255 * 10000 + 50 * 100 + 20},
+    };
+    for (const auto& c : cases) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        c.setUp(n);
+        n->runAction(c.make());
+        step(16);
+        EXPECT_FLOAT_EQ(c.read(n), c.half) << c.name;
+        step(16);
+        EXPECT_FLOAT_EQ(c.read(n), c.end) << c.name;
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << c.name;
+    }
+}

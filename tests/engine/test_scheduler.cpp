@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "zge/Actions.h"
 #include "zge/Node.h"
 
 #include <string>
@@ -93,13 +94,16 @@ TEST_F(EngineTest, PausedTargetKeepsOthersRunning)
     int ta = 0, tb = 0;
     a->schedule([&](float) { ++ta; }, "t");
     b->schedule([&](float) { ++tb; }, "t");
+    a->runAction(MoveBy::create(4.f / 60, Vec2(60, 0)));
     a->pause();
     frames(3);
     EXPECT_EQ(ta, 0);
     EXPECT_EQ(tb, 3);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 0.f); // its actions wait too
     a->resume();
     frames(1);
     EXPECT_EQ(ta, 1);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 15.f);
 }
 
 TEST_F(EngineTest, ACallbackMayRemoveAndReleaseItsOwnNodeAndAnother)

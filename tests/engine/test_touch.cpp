@@ -48,6 +48,10 @@ public:
     {
         log->push_back(getName() + " began x" + std::to_string(ts.size()));
     }
+    void onTouchesMoved(const std::vector<Touch*>& ts, TouchEvent*) override
+    {
+        log->push_back(getName() + " moved x" + std::to_string(ts.size()));
+    }
     void onTouchesEnded(const std::vector<Touch*>& ts, TouchEvent*) override
     {
         log->push_back(getName() + " ended x" + std::to_string(ts.size()));
@@ -224,4 +228,25 @@ TEST_F(EngineTest, TouchCanBeSwitchedOffInsideBeganAndOnAgainLater)
     settle->setTouchEnabled(true);
     tap(3, 1, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"settle began 1", "below began 2", "below ended", "settle began 3"}));
+}
+
+TEST_F(EngineTest, OneEventOfSeveralFingersIsSplitBetweenAButtonAndTheBattle)
+{
+    std::vector<std::string> log;
+    auto* battle = createNode<MultiLayer>();
+    battle->setName("battle");
+    battle->log = &log;
+    battle->setTouchEnabled(true);
+    scene->addChild(battle);
+    // A swallowing button on the right half of the window.
+    auto* button = TouchLayer::make(&log, "button", -128, true, false);
+    button->onBegan = [](Touch* t) { return t->getLocation().x > 480; };
+    scene->addChild(button);
+    auto* td = Director::getInstance()->getTouchDispatcher();
+    td->touchesBegan({{1, Vec2(100, 100)}, {2, Vec2(800, 100)}, {3, Vec2(200, 300)}});
+    td->touchesMoved({{1, Vec2(110, 100)}, {2, Vec2(810, 100)}});
+    td->touchesEnded({{2, Vec2(810, 100)}});
+    td->touchesEnded({{1, Vec2(110, 100)}, {3, Vec2(200, 300)}});
+    EXPECT_EQ(log, (std::vector<std::string>{"button began 1", "button began 2", "button began 3", "battle began x2",
+                                             "button moved", "battle moved x1", "button ended", "battle ended x2"}));
 }
