@@ -4,6 +4,7 @@
 #include "zge/Backend.h"
 #include "zge/DesktopBackend.h"
 #include "zge/Layer.h"
+#include "zge/MessageBox.h"
 #include "zge/SdlRenderer.h"
 
 #include <SDL.h>
@@ -136,6 +137,10 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
         EXPECT_EQ(d->getRenderer()->viewSize(), d->getWinSize());
         EXPECT_EQ(soft->pixelWidth(), c.w);
     }
+
+    // A message box does not stop the loop: the notice goes to the title bar, title first.
+    MessageBox("BoneSprite SetAction Warning", "WAR");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Zombie - WAR: BoneSprite SetAction Warning");
 
     push(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(backend->pollEvents()) << "closing the window ends the game";

@@ -193,7 +193,7 @@ public:
         return true;
     }
 
-    void showMessageBox(const std::string& title, const std::string& text) override
+    void showMessageBox(const std::string& text, const std::string& title) override
     {
         // A modal SDL box would stall the frame loop; the title bar carries the notice instead.
         log(LogLevel::Info, "message box: %s: %s", title.c_str(), text.c_str());
