@@ -42,12 +42,15 @@ TEST_F(EngineTest, IntervalDelayRepeatAndOneShot)
     std::vector<int> fired; // frame numbers
     int frame = 0;
     n->schedule([&](float) { fired.push_back(frame); }, "every", 0.1f, 2, 0.f); // 3 firings
+    std::vector<int> delayed;
+    n->schedule([&](float) { delayed.push_back(frame); }, "delayed", 0.1f, 1, 0.25f); // after the delay, then one repeat
     std::vector<int> once;
     n->scheduleOnce([&](float) { once.push_back(frame); }, "once", 0.5f);
     for (frame = 1; frame <= 60; ++frame)
         frames(1);
     EXPECT_EQ(fired, (std::vector<int>{6, 12, 18}));
     EXPECT_EQ(once, (std::vector<int>{30}));
+    EXPECT_EQ(delayed, (std::vector<int>{15, 21}));
     EXPECT_FALSE(n->isScheduled("every"));
     EXPECT_FALSE(n->isScheduled("once"));
 }
