@@ -177,11 +177,18 @@ void GameScene::onEnter()
             gameScene->gameMap->heroDownFlag = false;
     };
     setBattleSpriteSource([](std::vector<BoneSprite*>& out) {
-        if (!mqd_player)
-            return;
-        out.push_back(mqd_player->getCurrentPlayerSprite());
-        out.push_back(mqd_player->getCurrentBoneSpriteWeapon());
-        out.push_back(mqd_player->getCurrentPlayerArmSprite());
+        if (mqd_player) {
+            out.push_back(mqd_player->getCurrentPlayerSprite());
+            out.push_back(mqd_player->getCurrentBoneSpriteWeapon());
+            out.push_back(mqd_player->getCurrentPlayerArmSprite());
+        }
+        // Still to join, with the code that makes them: the escorted character and the HUD's reload
+        // and escape arrows (before the enemies), the items and the rockets and grenades (after).
+        if (gameScene && gameScene->gameMap) {
+            const auto& enemies = gameScene->gameMap->enemyArray;
+            for (size_t i = 0; i < enemies.size(); ++i)
+                out.push_back(enemies[i]->getCurrentBoneSprite());
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "LoginScene.h"
 
+#include "BoneSprite.h"
 #include "CoverEntryData.h"
 #include "PlaceholderScene.h"
 
@@ -7,6 +8,8 @@
 
 zge::Scene* LoginScene::scene()
 {
+    // Zombies and heroes are built from shared skeleton data later on; read it once per process.
+    fillSkeletonCachesOnce();
     zge::Scene* scene = createPlaceholderScene("LoginScene", "cover and main menu");
     if (scene)
         scene->addChild(createCoverEntryDataNode());  // the cover's data steps on entering the stage

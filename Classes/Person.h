@@ -3,6 +3,8 @@
 
 #include "zge/Node.h"
 
+class BoneSprite;
+
 /// The common base of the hero and of every enemy. It carries nothing of its own; the two queries
 /// below let the map and the hero's collision tests treat enemies alike before they know the enemy
 /// class (an enemy overrides them).
@@ -13,6 +15,9 @@ public:
     virtual int personZombieId() const { return -1; }
     /// The figure's hit box in its parent's space: the lower-left corner at the position, the size of
     /// its current sprite.
+    /// An enemy's current figure, which pauses and resumes with the battle; null for none (the hero's
+    /// three figures are reached through PLAYER).
+    virtual BoneSprite* getCurrentBoneSprite() { return nullptr; }
     virtual zge::Rect personHitBox() const { return zge::Rect(getPositionX(), getPositionY(), getContentSize().width, getContentSize().height); }
 };
 

@@ -26,6 +26,25 @@ public:
     int personZombieId() const override { return 1000; }
 };
 
+/// An enemy with one walking figure, as the enemy code will hold it.
+class FigureEnemy : public Person {
+public:
+    static FigureEnemy* make(float x)
+    {
+        auto* e = zge::createNode<FigureEnemy>();
+        e->body = BoneSprite::CreateSpriteSpine("spineAnimate/zombie.json", "spineAnimate/zombie.atlas", 90, 200);
+        if (e->body) {
+            e->body->SetDelay(1000);
+            e->body->SetAction("1st_move", false, false);
+            e->addChild(e->body);
+        }
+        e->setPosition(x, 195);
+        return e;
+    }
+    BoneSprite* getCurrentBoneSprite() override { return body; }
+    BoneSprite* body = nullptr;
+};
+
 } // namespace
 
 TEST_F(BattleTest, BoundedMapWalksToTheLeftEdgeThenScrollsAndStopsAtTheRightEnd)
@@ -324,6 +343,35 @@ TEST_F(BattleTest, TheFirstLevelWaitsForTheFirstStepThenForTheFirstShot)
     EXPECT_FALSE(map()->holdFlag);
     EXPECT_TRUE(gameScene->attackKeyDown);
     EXPECT_EQ(beginnerGuideData.attackBeginnerGuide, 1);
+    touch(3, 881, 75, zge::TouchPhase::Ended);
+}
+
+TEST_F(BattleTest, TheFireGuideFreezesTheHeroAndEveryEnemyFigureUntilTheShot)
+{
+    enter(0, {}, false);
+    for (int i = 0; i < 600 && !map()->waitingFirstMove; ++i)
+        frames(1);
+    touch(2, 260, 150, zge::TouchPhase::Began);
+    frames(1);
+    ASSERT_TRUE(map()->readyDone);
+    FigureEnemy* zombie = FigureEnemy::make(700);
+    ASSERT_TRUE(zombie->body);
+    map()->worldLayer()->addChild(zombie);
+    map()->enemyArray.pushBack(zombie);
+    frames(100);
+    ASSERT_TRUE(isGamePause);  // the fire guide holds the battle
+    touch(2, 260, 150, zge::TouchPhase::Ended);
+    BoneSprite* hero = mqd_player->getCurrentPlayerSprite();
+    const int heroFrame = hero->GetSequenceIndex();
+    const int zombieFrame = zombie->body->GetSequenceIndex();
+    frames(30);
+    EXPECT_EQ(hero->GetSequenceIndex(), heroFrame);
+    EXPECT_EQ(zombie->body->GetSequenceIndex(), zombieFrame);
+
+    touch(3, 881, 75, zge::TouchPhase::Began);  // the first shot lets everything move again
+    frames(30);
+    EXPECT_FALSE(isGamePause);
+    EXPECT_EQ(zombie->body->GetSequenceIndex(), zombieFrame + 15);
     touch(3, 881, 75, zge::TouchPhase::Ended);
 }
 

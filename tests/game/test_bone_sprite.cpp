@@ -1,4 +1,5 @@
 #include "BoneSprite.h"
+#include "LoginScene.h"
 
 #include "../engine/EngineFixture.h"
 
@@ -293,7 +294,7 @@ TEST_F(BoneSpriteTest, CachesAreFilledOncePerProcess)
     isZombieSkeletonCache = false;
     isPlayerCache = false;
     zge::setLogSink([](zge::LogLevel, const std::string&) {});
-    fillSkeletonCachesOnce();
+    ASSERT_TRUE(LoginScene::scene()); // the cover fills the caches when it is created
     zge::setLogSink(nullptr);
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(zombieSkeleton[i]) << ZombieTable[i];
@@ -305,7 +306,7 @@ TEST_F(BoneSpriteTest, CachesAreFilledOncePerProcess)
         EXPECT_TRUE(single);
     EXPECT_TRUE(zombieSkeleton[10]->findAnimation("vertigo")); // kind 10 is the armoured zombie too
     zge::SkeletonData* first = zombieSkeleton[0];
-    fillSkeletonCachesOnce(); // a second cover scene reads nothing again
+    ASSERT_TRUE(LoginScene::scene()); // a second cover scene reads nothing again
     EXPECT_EQ(zombieSkeleton[0], first);
     EXPECT_TRUE(isZombieSkeletonCache && isPlayerCache);
 }
