@@ -197,6 +197,14 @@ std::string ContentCheckContext::text(ELuna::LuaTable& t, const char* key) const
     return s;
 }
 
+void ContentCheckContext::fits(const std::string& file, const std::string& label, ELuna::LuaTable& t, const char* key,
+                               size_t maxBytes)
+{
+    size_t n = text(t, key).size();
+    if (n > maxBytes)
+        problem(file, label, key, "text is " + std::to_string(n) + " bytes, its buffer holds " + std::to_string(maxBytes));
+}
+
 void ContentCheckContext::textKey(const std::string& file, const std::string& table, const std::string& key,
                                   size_t maxBytes)
 {

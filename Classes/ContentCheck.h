@@ -65,6 +65,11 @@ public:
     double number(ELuna::LuaTable& t, int index) const;
     std::string text(ELuna::LuaTable& t, const char* key) const;
 
+    /// A text the readers copy as written (not through the text table) must fit its buffer of
+    /// `maxBytes` plus the terminating zero; a longer one would be cut.
+    void fits(const std::string& file, const std::string& label, ELuna::LuaTable& t, const char* key,
+              size_t maxBytes);
+
     /// `key` must have a text; when `maxBytes` is not 0 the text must fit in that many bytes.
     void textKey(const std::string& file, const std::string& table, const std::string& key, size_t maxBytes = 0);
 

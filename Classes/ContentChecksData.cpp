@@ -70,6 +70,7 @@ void checkHeroes(ContentCheckContext& ctx)
                               {"playerSkillId", FK::Number}});
         if (!ok)
             continue;
+        ctx.fits(kHeroFile, label, *p, "playerName", 255);
         int skillId = static_cast<int>(ctx.number(*p, "playerSkillId"));
         if (skillId != h * 100)
             ctx.problem(kHeroFile, label, "playerSkillId",
@@ -214,6 +215,7 @@ void checkWeapons(ContentCheckContext& ctx)
              {"weaponPurchaseParameter", FK::Number}});
         if (!ok)
             continue;
+        ctx.fits(kWeaponFile, name, *t, "weaponName", 255);  // the battle copy keeps the key as written
         // The translated name is also kept in a 32-byte field of the main save.
         ctx.textKey(kWeaponFile, name + ".weaponName", ctx.text(*t, "weaponName"), 31);
         ctx.textKey(kWeaponFile, name + ".weaponDescr", ctx.text(*t, "weaponDescr"), 1023);
@@ -578,6 +580,7 @@ void checkFixedEnemies(ContentCheckContext& ctx)
             continue;
         if (!ctx.fields(kEnemyFile, f.name, *t, kEnemyFields))
             continue;
+        ctx.fits(kEnemyFile, f.name, *t, "enemyName", 255);
         if (f.kind >= 0 && ctx.number(*t, "enemyId") != f.kind)
             ctx.problem(kEnemyFile, f.name, "enemyId", "must be " + num(f.kind) + " (the called-up kind)");
         if (ctx.number(*t, "enemyLifeMax") <= 0)
@@ -631,6 +634,7 @@ void checkEnemyEntry(ContentCheckContext& ctx, const std::string& file, const st
         return;
     }
     out.kinds.insert(kind);
+    ctx.fits(file, label, e, "enemyName", 255);
     double ai = ctx.number(e, "enemyAIType");
     if (ai != 0 && ai != 1)
         ctx.problem(file, label, "enemyAIType", num(ai) + ": must be 0 patrol or 1 chase");
@@ -815,6 +819,9 @@ void checkLevelRecord(ContentCheckContext& ctx, int gate, LevelEnemies& enemies,
     int task = n("taskType"), type = n("sceneType"), p0 = n("taskParameter0"), p1 = n("taskParameter1");
     int p2 = n("taskParameter2"), p3 = n("taskParameter3");
     const int npc = n("npcID");  // read now: the handle is released before the task checks
+    for (const auto& [k, size] : {std::pair<const char*, size_t>{"gateName", 1023}, {"gateDesc", 2047},
+                                  {"juQingDesc", 2047}, {"waveRuleName", 255}, {"waveTimeRuleName", 255}})
+        ctx.fits(kGateFile, name, *t, k, size);
     if (n("sceneId") < 0 || n("sceneId") > 3)
         ctx.problem(kGateFile, name, "sceneId", num(n("sceneId")) + " is not a scenery set 0-3");
     if (type != 0 && type != 1)

@@ -22,4 +22,9 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Resources/lua/gate.lua)
                    "-DCHANGE=skill_203.skillName='no_such_text_key'"
                    "-DEXPECT=DataJson/userData.json: skill_203.skillName: no_such_text_key: text key is missing"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/scripts/broken_content.cmake)
+  add_test(NAME content_check_text_too_long
+           COMMAND ${CMAKE_COMMAND} ${_broken_args} -DFILE=lua/gate.lua
+                   "-DCHANGE=tollGate4.juQingDesc=string.rep('a',2048)"
+                   "-DEXPECT=lua/gate.lua: tollGate4: juQingDesc: text is 2048 bytes, its buffer holds 2047"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/scripts/broken_content.cmake)
 endif()
