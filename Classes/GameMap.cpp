@@ -679,7 +679,7 @@ void GameMap::stopGameAllEnemyStand()
     for (size_t i = 0; i < enemyArray.size(); ++i) {
         Person* e = enemyArray[i];
         if (e->personZombieId() < ZOMBILE_ID_BOX_WOOD)
-            e->stopAllActions();
+            e->personStand();
     }
 }
 

@@ -88,6 +88,12 @@ BattleFrameSteps& battleFrameSteps()
     return steps;
 }
 
+BattleAttackHooks& battleAttackHooks()
+{
+    static BattleAttackHooks hooks;
+    return hooks;
+}
+
 void setSettlementLayerFactory(SettlementLayerFactory factory) { settlementFactory() = std::move(factory); }
 void setReviveOfferHandler(ReviveOfferHandler handler) { reviveHandler() = std::move(handler); }
 void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks) { victoryChecks() = std::move(checks); }
@@ -335,6 +341,8 @@ void GameScene::moveLeft(float step)
     }
     if (task == 10)
         gameMap->distanceCounter -= 2 * step;
+    if (task == 11 && battleFrameSteps().hostageCheck)
+        battleFrameSteps().hostageCheck(this);
     if (task == 7)
         moveNpc(gameMap, step);
 }
@@ -363,6 +371,8 @@ void GameScene::moveRight(float step)
         }
         if (task == 10)
             gameMap->distanceCounter += 2 * step;
+        if (task == 11 && battleFrameSteps().hostageCheck)
+            battleFrameSteps().hostageCheck(this);
         if (task == 7)
             moveNpc(gameMap, -step);
         return;
@@ -388,6 +398,9 @@ void GameScene::continuousFire()
     const int disturb = skillRunning() ? p->weaponSkillDisturbFrame : p->weaponDisturbFrame;
     if (!body || body->GetSequenceIndex() < disturb)
         return;
+    const BattleAttackHooks& hooks = battleAttackHooks();
+    if (hooks.sortEnemies)
+        hooks.sortEnemies(this);
     hitStarted = false;
     const std::string table = p->currentTableName();
     const std::string current = p->getAction();
@@ -402,6 +415,8 @@ void GameScene::continuousFire()
         else
             changeAction(PLAYER_ACTION_ATTACK);
     }
+    if (hooks.ejectCase)
+        hooks.ejectCase(this, p->getDirect());
     if (!skillRunning())
         --p->bulletNum;
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);

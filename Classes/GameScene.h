@@ -72,8 +72,19 @@ struct BattleFrameSteps {
     std::function<void(GameScene*)> enemyBullets;
     std::function<void(GameScene*)> taskDisplay;
     std::function<void(GameScene*)> bombDefusal;  // demolition levels, every frame
+    std::function<void(GameScene*)> hostageCheck;  // hostage levels, after each endless scroll (in GameScene_act)
 };
 BattleFrameSteps& battleFrameSteps();
+
+/// What the combat and physics code adds to an attack press and to each held machine-gun shot; each
+/// may be empty (the swing then plays without aim, shell or punch wave).
+struct BattleAttackHooks {
+    std::function<void(GameScene*)> aimNearest;                     // every attack press
+    std::function<void(GameScene*)> sortEnemies;                    // each held shot, before it fires
+    std::function<void(GameScene*, float facing)> ejectCase;        // a spent case, thrown that way
+    std::function<void(GameScene*, const std::string&)> punchWave;  // the boxing claws' combo step
+};
+BattleAttackHooks& battleAttackHooks();
 
 // File-local battle state, readable for the combat code and tests.
 bool battleHitStarted();

@@ -30,6 +30,18 @@ bool heroDying()
     return mqd_player && (mqd_player->actionState == PLAYER_ACTION_DEAD || mqd_player->getPlayerDead());
 }
 
+void aimNearest(GameScene* s)
+{
+    if (battleAttackHooks().aimNearest)
+        battleAttackHooks().aimNearest(s);
+}
+
+void ejectCase(GameScene* s)
+{
+    if (battleAttackHooks().ejectCase && mqd_player)
+        battleAttackHooks().ejectCase(s, mqd_player->getDirect());
+}
+
 void tint(zge::Sprite* button, bool pressed)
 {
     if (button)
@@ -163,7 +175,8 @@ void GameScene::comboTap()
         comboStep3Ready = false;
         name = skill ? "skill_02" : "attack_02";
     }
-    (void)name;  // the boxing claws' punch wave of this step is raised by the combat code
+    if (!name.empty() && weaponInHand() == USER_ID_BOXING && battleAttackHooks().punchWave)
+        battleAttackHooks().punchWave(this, name);
 }
 
 void GameScene::attackPress()
@@ -209,6 +222,7 @@ void GameScene::attackPress()
                 changeAction(PLAYER_ACTION_WALK, &attackKeyDown, true);
             }
         }
+        aimNearest(this);
         return;
     }
     switch (w) {
@@ -224,10 +238,12 @@ void GameScene::attackPress()
         case 2:
             if (!isTouchDoubleAttack(600)) {
                 changeAction(attackRow(), &attackKeyDown, true);
+                ejectCase(this);
             } else if (comboStep2Ready) {
                 skill ? changeSkillAction_1() : changeAction_1();
                 attackKeyDown = true;
                 comboStep2Ready = false;
+                ejectCase(this);
             }
             break;
         case 3:
@@ -251,6 +267,7 @@ void GameScene::attackPress()
             normalAttack();
         }
     }
+    aimNearest(this);
 }
 
 void GameScene::attackRelease()

@@ -55,6 +55,7 @@ protected:
         setReviveOfferHandler({});
         setMapEnemyFactory({});
         battleFrameSteps() = BattleFrameSteps();
+        battleAttackHooks() = BattleAttackHooks();
         director->setFrameSize(frameSize().width, frameSize().height);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(1);
@@ -68,6 +69,7 @@ protected:
         setSettlementLayerFactory({});
         setMapEnemyFactory({});
         battleFrameSteps() = BattleFrameSteps();
+        battleAttackHooks() = BattleAttackHooks();
         isGamePause = false;
         zge::Clock::useReal();
         std::error_code ec;

@@ -220,3 +220,63 @@ TEST_F(BattleTest, ASwingEndsAtItsLastFrameSoTheHeroCanWalkAgain)
     EXPECT_FALSE(gameScene->moveAttackBusy);
     EXPECT_TRUE(gameScene->rightKeyDown);
 }
+
+TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
+{
+    int aims = 0, sorts = 0;
+    std::vector<float> cases;
+    std::vector<std::string> waves;
+    BattleAttackHooks& hooks = battleAttackHooks();
+    hooks.aimNearest = [&](GameScene* s) {
+        EXPECT_EQ(s, gameScene);
+        ++aims;
+    };
+    hooks.sortEnemies = [&](GameScene*) { ++sorts; };
+    hooks.ejectCase = [&](GameScene*, float facing) { cases.push_back(facing); };
+    hooks.punchWave = [&](GameScene*, const std::string& step) { waves.push_back(step); };
+
+    equip(2, 1);  // rambo's machine gun: every held shot is sorted and throws a case
+    enter(0);
+    waitReady();
+    const int bullets = mqd_player->bulletNum;
+    key("Space", true);
+    EXPECT_EQ(aims, 1);
+    frames(90);
+    key("Space", false);
+    const int shots = bullets - mqd_player->bulletNum;
+    ASSERT_GT(shots, 0);
+    EXPECT_EQ(sorts, shots);
+    EXPECT_EQ(cases, std::vector<float>(shots, 1.f));
+
+    equip(3, 0);  // altuve's pistol is not his special weapon: a plain shot, aimed, no case from the press
+    enter(0);
+    waitReady();
+    aims = 0;
+    cases.clear();
+    key("Left", true);
+    key("Left", false);
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(aims, 1);
+    EXPECT_TRUE(cases.empty());
+
+    equip(3, 4);  // his stick taps in pairs: the first tap throws a case the way he faces
+    enter(0);
+    waitReady();
+    cases.clear();
+    key("Left", true);
+    key("Left", false);
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(cases, std::vector<float>{-1.f});
+
+    equip(5, 7);  // tyant's claws: each combo step raises its punch wave
+    enter(0);
+    waitReady();
+    key("J", true);
+    key("J", false);
+    gameScene->comboStep2Ready = true;
+    key("J", true);
+    key("J", false);
+    EXPECT_EQ(waves, (std::vector<std::string>{"attack", "attack_01"}));
+}

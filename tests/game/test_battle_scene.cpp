@@ -2,8 +2,10 @@
 // barrier, pause, a dying hero, and victory into the settlement.
 #include "BattleTestSupport.h"
 
+#include "GameIds.h"
 #include "HRocker.h"
 #include "PhysicalForce.h"
+#include "TimeTools.h"
 
 #include "zge/DumpWriter.h"
 
@@ -43,6 +45,23 @@ public:
     }
     BoneSprite* getCurrentBoneSprite() override { return body; }
     BoneSprite* body = nullptr;
+};
+
+/// A map figure that counts how often it was told to stand.
+class StandingFigure : public Person {
+public:
+    static StandingFigure* make(int id)
+    {
+        auto* f = zge::createNode<StandingFigure>();
+        f->m_id = id;
+        return f;
+    }
+    int personZombieId() const override { return m_id; }
+    void personStand() override { ++stands; }
+    int stands = 0;
+
+private:
+    int m_id = 0;
 };
 
 } // namespace
@@ -129,6 +148,27 @@ TEST_F(BattleTest, EndlessStripsWrapAndStay2042Apart)
     frames(700);
     checkPairs("left");
     key("Left", false);
+}
+
+TEST_F(BattleTest, OnAHostageLevelEveryEndlessScrollChecksTheHostages)
+{
+    int checks = 0;
+    battleFrameSteps().hostageCheck = [&](GameScene*) { ++checks; };
+    enter(7, [] { gateGeneralData.taskType = 11; });
+    waitReady();
+    ASSERT_EQ(mapIndex, 1);
+    key("Right", true);
+    int scrolls = 0;
+    float strip = map()->strips()[0].a->getPositionX();
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        const float now = map()->strips()[0].a->getPositionX();
+        scrolls += now != strip ? 1 : 0;
+        strip = now;
+    }
+    key("Right", false);
+    ASSERT_GT(scrolls, 0);
+    EXPECT_EQ(checks, scrolls);  // not while the hero walks up to the middle
 }
 
 TEST_F(BattleTest, ARoadBarrierStopsTheEndlessScroll)
@@ -233,6 +273,27 @@ TEST_F(BattleTest, HeldMachineGunFiresAfter300MsAndStopsOnRelease)
     EXPECT_EQ(mqd_player->bulletNum, left);
 }
 
+TEST_F(BattleTest, HeldFireCountsItsTimeAcrossTheClocksSignChange)
+{
+    equip(2, 1);
+    enter(0);
+    waitReady();
+    // Forward to 100 ms before the 32-bit clock turns negative.
+    const int64_t period = int64_t(1) << 32, now = zge::Clock::nowMs();
+    int64_t at = now / period * period + (int64_t(1) << 31) - 100;
+    if (at <= now)
+        at += period;
+    zge::Clock::setMs(at);
+    ASSERT_GT(millisecondNow(), 0);
+    key("Space", true);
+    frames(17);  // 283 ms
+    ASSERT_LT(millisecondNow(), 0);
+    EXPECT_FALSE(battleContinuousFireOn());
+    frames(3);  // 333 ms
+    EXPECT_TRUE(battleContinuousFireOn());
+    key("Space", false);
+}
+
 TEST_F(BattleTest, TwoVictoriesInOneFrameGiveOneSettlement3000MsAfterTheFirst)
 {
     int settlements = 0;
@@ -247,6 +308,10 @@ TEST_F(BattleTest, TwoVictoriesInOneFrameGiveOneSettlement3000MsAfterTheFirst)
     physicalForce = 2;
     enter(0);
     waitReady();
+    StandingFigure* zombie = StandingFigure::make(3);
+    StandingFigure* box = StandingFigure::make(ZOMBILE_ID_BOX_WOOD);
+    map()->enemyArray.pushBack(zombie);
+    map()->enemyArray.pushBack(box);
     win = true;
     // The decisive kill's timer and the frame's own checks land together.
     gameScene->scheduleOnce([](float) { gameScene->GameScene_gameOver(0); }, "kill", 0);
@@ -261,6 +326,8 @@ TEST_F(BattleTest, TwoVictoriesInOneFrameGiveOneSettlement3000MsAfterTheFirst)
         covers += n->getZOrder() == 51 ? 1 : 0;
     EXPECT_EQ(covers, 1);
     EXPECT_EQ(mqd_player->getAction(), "standby");
+    EXPECT_EQ(zombie->stands, 1);  // the zombies stand; a box has nothing to stop
+    EXPECT_EQ(box->stands, 0);
     gameScene->gameOver("again");  // ignored while the first is shown
     EXPECT_EQ(gameScene->gameOverText, "恭喜你，顺利过关！！");
     while (settlements == 0 && zge::Clock::nowMs() - wonAt < 5000)
