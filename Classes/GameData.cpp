@@ -39,6 +39,8 @@ struct PhysicalFile {
     int32_t intervalStart;
 };
 static_assert(sizeof(PhysicalFile) == PHYSICAL_DATA_SIZE, "energy file layout");
+ZOMBIE_SAVE_AT(PhysicalFile, energy, 0);
+ZOMBIE_SAVE_AT(PhysicalFile, intervalStart, 4);
 
 // The hero tables may be absent (a broken install); a bad save must still load.
 int specialWeaponFromTables(int hero)

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,31 +116,89 @@ struct _dayLoginGiftKeep {
     int32_t claimed[DAY_LOGIN_GIFT_DAYS];        // days 1..7
 };
 
+// The records are the files: every size and every field's offset is pinned here, so no compiler,
+// flag or later edit can move a byte of the format.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "save files are little-endian byte images");
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4, "save files hold 32-bit IEEE floats");
+#define ZOMBIE_SAVE_AT(record, member, offset) \
+    static_assert(offsetof(record, member) == (offset), #record "." #member " must sit at byte " #offset)
+
 static_assert(sizeof(_weaponHistoryData) == 24, "weapon entry layout");
-static_assert(sizeof(_gateHistoryData) == 16 && offsetof(_gateHistoryData, bestStars) == 4, "level record layout");
-static_assert(offsetof(_gateHistoryData, lastGold) == 8 && offsetof(_gateHistoryData, firstClearDiamonds) == 12,
-              "level record layout");
-static_assert(sizeof(_heroWeaponSlot) == 8 && offsetof(_heroWeaponSlot, weaponIndex) == 4, "slot layout");
+ZOMBIE_SAVE_AT(_weaponHistoryData, currentWeaponUpdateLevel, 0);
+ZOMBIE_SAVE_AT(_weaponHistoryData, reserved, 4);
+ZOMBIE_SAVE_AT(_weaponHistoryData, weaponState, 8);
+ZOMBIE_SAVE_AT(_weaponHistoryData, shotPower, 12);
+ZOMBIE_SAVE_AT(_weaponHistoryData, bulletCapacityValue, 16);
+ZOMBIE_SAVE_AT(_weaponHistoryData, shotSpeed, 20);
+
+static_assert(sizeof(_gateHistoryData) == 16, "level record layout");
+ZOMBIE_SAVE_AT(_gateHistoryData, passed, 0);
+ZOMBIE_SAVE_AT(_gateHistoryData, starDemandWaived, 1);
+ZOMBIE_SAVE_AT(_gateHistoryData, padding, 2);
+ZOMBIE_SAVE_AT(_gateHistoryData, bestStars, 4);
+ZOMBIE_SAVE_AT(_gateHistoryData, lastGold, 8);
+ZOMBIE_SAVE_AT(_gateHistoryData, firstClearDiamonds, 12);
+
+static_assert(sizeof(_heroWeaponSlot) == 8, "slot layout");
+ZOMBIE_SAVE_AT(_heroWeaponSlot, used, 0);
+ZOMBIE_SAVE_AT(_heroWeaponSlot, padding, 1);
+ZOMBIE_SAVE_AT(_heroWeaponSlot, weaponIndex, 4);
+
 static_assert(sizeof(_heroHistoryData) == 88, "hero record layout");
-static_assert(offsetof(_heroHistoryData, skillLevel) == 12 && offsetof(_heroHistoryData, lifeBonus) == 16,
-              "hero record layout");
-static_assert(offsetof(_heroHistoryData, unlocked) == 20 && offsetof(_heroHistoryData, weaponSlot) == 24,
-              "hero record layout");
-static_assert(offsetof(_heroHistoryData, weaponEquipped) == 56, "hero record layout");
+ZOMBIE_SAVE_AT(_heroHistoryData, heroLevel, 0);
+ZOMBIE_SAVE_AT(_heroHistoryData, attackBonus, 4);
+ZOMBIE_SAVE_AT(_heroHistoryData, defenceBonus, 8);
+ZOMBIE_SAVE_AT(_heroHistoryData, skillLevel, 12);
+ZOMBIE_SAVE_AT(_heroHistoryData, lifeBonus, 16);
+ZOMBIE_SAVE_AT(_heroHistoryData, unlocked, 20);
+ZOMBIE_SAVE_AT(_heroHistoryData, padding, 21);
+ZOMBIE_SAVE_AT(_heroHistoryData, weaponSlot, 24);
+ZOMBIE_SAVE_AT(_heroHistoryData, weaponEquipped, 56);
+
 static_assert(sizeof(_gameHistoryData) == 1572, "main record must stay 1572 bytes");
-static_assert(offsetof(_gameHistoryData, currentHero) == 32 && offsetof(_gameHistoryData, currentWeapon) == 36,
-              "main record layout");
-static_assert(offsetof(_gameHistoryData, blueprintTotal) == 52 && offsetof(_gameHistoryData, materialCount) == 56,
-              "main record layout");
-static_assert(offsetof(_gameHistoryData, materialCount) + 4 * 3 == 68, "blueprints start at 68");
-static_assert(offsetof(_gameHistoryData, weaponData) == 116 && offsetof(_gameHistoryData, weaponName) == 308,
-              "main record layout");
-static_assert(offsetof(_gameHistoryData, gateData) == 564 && offsetof(_gameHistoryData, heroData) == 1044,
-              "main record layout");
-static_assert(sizeof(_beginnerGuideData) == 72 && offsetof(_beginnerGuideData, isHavePlayedSplash) == 68,
-              "tutorial flags layout");
+ZOMBIE_SAVE_AT(_gameHistoryData, goldMoney, 0);
+ZOMBIE_SAVE_AT(_gameHistoryData, blueDiamond, 4);
+ZOMBIE_SAVE_AT(_gameHistoryData, totalStars, 8);
+ZOMBIE_SAVE_AT(_gameHistoryData, reviveCount, 12);
+ZOMBIE_SAVE_AT(_gameHistoryData, maxCombo, 16);
+ZOMBIE_SAVE_AT(_gameHistoryData, killCount, 20);
+ZOMBIE_SAVE_AT(_gameHistoryData, ownedWeaponCount, 24);
+ZOMBIE_SAVE_AT(_gameHistoryData, earnedGold, 28);
+ZOMBIE_SAVE_AT(_gameHistoryData, currentHero, 32);
+ZOMBIE_SAVE_AT(_gameHistoryData, currentWeapon, 36);
+ZOMBIE_SAVE_AT(_gameHistoryData, targetKillsFat, 40);
+ZOMBIE_SAVE_AT(_gameHistoryData, targetKillsZombie, 44);
+ZOMBIE_SAVE_AT(_gameHistoryData, targetKillsLady, 48);
+ZOMBIE_SAVE_AT(_gameHistoryData, blueprintTotal, 52);
+ZOMBIE_SAVE_AT(_gameHistoryData, materialCount, 56);     // material id m at 32 + 4 * m
+ZOMBIE_SAVE_AT(_gameHistoryData, materialCount[3], 68);  // blueprints, ids 9..20
+ZOMBIE_SAVE_AT(_gameHistoryData, weaponData, 116);
+ZOMBIE_SAVE_AT(_gameHistoryData, weaponName, 308);
+ZOMBIE_SAVE_AT(_gameHistoryData, gateData, 564);
+ZOMBIE_SAVE_AT(_gameHistoryData, heroData, 1044);
+
+static_assert(sizeof(_beginnerGuideData) == 72, "tutorial flags layout");
+ZOMBIE_SAVE_AT(_beginnerGuideData, firstGateBeginnerGuide, 0);
+ZOMBIE_SAVE_AT(_beginnerGuideData, firstGateEnterButtonBeginnerGuide, 4);
+ZOMBIE_SAVE_AT(_beginnerGuideData, bulletAddBeginnerGuide, 8);
+ZOMBIE_SAVE_AT(_beginnerGuideData, swordEquipBeginnerGuide, 12);
+ZOMBIE_SAVE_AT(_beginnerGuideData, roleSelectBeginnerGuide, 16);
+ZOMBIE_SAVE_AT(_beginnerGuideData, weaponExchangeBeginnerGuide, 20);
+ZOMBIE_SAVE_AT(_beginnerGuideData, skillBeginnerGuide, 24);
+ZOMBIE_SAVE_AT(_beginnerGuideData, moveBeginnerGuide, 28);
+ZOMBIE_SAVE_AT(_beginnerGuideData, attackBeginnerGuide, 32);
+ZOMBIE_SAVE_AT(_beginnerGuideData, swordEquipReturnBeginnerGuide, 36);
+ZOMBIE_SAVE_AT(_beginnerGuideData, roleSelectReturnBeginnerGuide, 40);
+ZOMBIE_SAVE_AT(_beginnerGuideData, roleSelectUsedBeginnerGuide, 44);
+ZOMBIE_SAVE_AT(_beginnerGuideData, weaponStrengthBeginnerGuide, 48);
+ZOMBIE_SAVE_AT(_beginnerGuideData, roleUpdateBeginnerGuide, 52);
+ZOMBIE_SAVE_AT(_beginnerGuideData, reserved, 56);
+ZOMBIE_SAVE_AT(_beginnerGuideData, isHavePlayedSplash, 68);
+
 static_assert(sizeof(_dayLoginGiftKeep) == 32, "daily gift layout");
+ZOMBIE_SAVE_AT(_dayLoginGiftKeep, lastClaimTime, 0);
+ZOMBIE_SAVE_AT(_dayLoginGiftKeep, claimed, 4);
+static_assert(ARCHIEVE_COUNT == 21, "one achievement mark byte per achievement: 21 bytes");
 
 /// The records. Zero at process start; filled by the reads below.
 extern _gameHistoryData gameHistoryData;
