@@ -26,7 +26,7 @@ void runCoverEntryDataSteps()
 {
     LuaDataMgr::getInstance()->loadAllLua();
     if (!readGameData()) {
-        zge::log(zge::LogLevel::Info, "save: no saved game; first-start values");
+        zge::log(zge::LogLevel::Info, "save: no readable saved game; first-start values");
         applyFirstStartDefaults();
     }
     if (!isPhysicalForceInitialised())

@@ -11,6 +11,7 @@
 #include "zge/Log.h"
 
 #include <cstring>
+#include <set>
 
 _gameHistoryData gameHistoryData;
 _beginnerGuideData beginnerGuideData;
@@ -32,6 +33,11 @@ const char* const DAY_LOGIN_GIFT_FILE = "zombieDayLoginGiftData.dat";
 namespace {
 
 bool g_physicalDataLoaded = false;
+
+// Files that are there but could not be read in this run. Saving over one would replace progress the
+// player still has on disk with the defaults the game fell back to, so they are left alone until a
+// later read of them succeeds.
+std::set<std::string> g_unreadableFiles;
 
 // The energy file: the points, then the start of the running interval.
 struct PhysicalFile {
@@ -89,8 +95,11 @@ void logFixes(const char* file, const std::vector<std::string>& fixes)
 bool readRecord(const char* file, void* record, size_t size)
 {
     QD_ReadResult r = QD_readFileInto(saveFilePath(file), record, size);
+    if (r.unreadable)
+        g_unreadableFiles.insert(file);
     if (!r.existed)
         return false;
+    g_unreadableFiles.erase(file);
     if (r.bytesRead < size)
         zge::logError("save: %s is short (%zu of %zu bytes); the rest of the record keeps its values", file,
                       r.bytesRead, size);
@@ -101,6 +110,10 @@ bool readRecord(const char* file, void* record, size_t size)
 
 bool saveRecord(const char* file, const void* record, size_t size)
 {
+    if (g_unreadableFiles.count(file)) {
+        zge::logError("save: %s not written: the file there could not be read, and it may hold progress", file);
+        return false;
+    }
     return QD_saveFileAtomically(saveFilePath(file), record, size);
 }
 
@@ -315,4 +328,5 @@ void resetAllGameData()
     physicalForceNowCountTime = 0;
     physicalForceLastExitTime = 0;
     g_physicalDataLoaded = false;
+    g_unreadableFiles.clear();
 }

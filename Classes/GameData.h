@@ -234,7 +234,9 @@ static_assert(SHOP_DATA_SIZE == 9760, "shop file size");
 std::string saveFilePath(const char* fileName);
 
 // Each read returns true when the file existed and was read; a short file fills only the head of its
-// record. Each save returns true only when the whole record is safely on disk.
+// record. Each save returns true only when the whole record is safely on disk. A file that is there
+// but cannot be read (no permission, an I/O error) reads as false with a log line, and is then not
+// saved over until a read of it succeeds: the game runs on defaults without replacing the progress.
 bool readGameData();
 bool saveGameData();
 bool readPhysicalData();

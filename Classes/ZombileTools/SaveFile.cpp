@@ -3,7 +3,6 @@
 #include "zge/Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -104,23 +103,39 @@ QD_ReadResult QD_readFileInto(const std::string& path, void* record, size_t size
     QD_ReadResult result;
     if (path.empty())
         return result;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const QD_SaveFileOps& ops = *g_ops;
+    int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            result.unreadable = true;
+            zge::logError("save: cannot open %s: %s", path.c_str(), std::strerror(errno));
+        }
         return result;
-    // Read into a scratch buffer so that a failed read leaves the record untouched.
-    std::vector<char> buffer(size);
-    size_t got = std::fread(buffer.data(), 1, size, f);
-    bool error = std::ferror(f) != 0;
-    int err = errno;
-    bool longer = !error && got == size && std::fgetc(f) != EOF;
-    std::fclose(f);
-    if (error) {
+    }
+    // Read into a scratch buffer so that a failed read leaves the record untouched; one byte more
+    // tells a longer file.
+    std::vector<char> buffer(size + 1);
+    size_t got = 0;
+    int err = 0;
+    while (got < buffer.size()) {
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ops.close(fd);
+    if (err != 0) {
+        result.unreadable = true;
         zge::logError("save: cannot read %s: %s", path.c_str(), std::strerror(err));
         return result;
     }
-    std::memcpy(record, buffer.data(), got);
+    result.longer = got > size;
+    result.bytesRead = got > size ? size : got;
+    std::memcpy(record, buffer.data(), result.bytesRead);
     result.existed = true;
-    result.bytesRead = got;
-    result.longer = longer;
     return result;
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <sys/types.h>
 
-/// The system calls a save goes through. Tests replace them to make the n-th write, flush or rename
-/// fail; the game always uses the real ones. Each returns what the POSIX call of that name returns,
+/// The system calls a save (and the open of a read) goes through. Tests replace them to make the n-th
+/// write, flush or rename fail; the game always uses the real ones. Each returns what the POSIX call of that name returns,
 /// with errno set on failure.
 struct QD_SaveFileOps {
     int (*open)(const char* path, int flags, mode_t mode);
@@ -37,10 +37,11 @@ struct QD_ReadResult {
     bool existed = false;    ///< the file could be opened and read
     size_t bytesRead = 0;    ///< at most the record size
     bool longer = false;     ///< the file holds more bytes than the record
+    bool unreadable = false; ///< the file is there but could not be opened or read (logged)
 };
 
 /// Reads at most `size` bytes of `path` into `record`. A shorter file fills only the head of the
-/// record and leaves the rest as it was.
+/// record and leaves the rest as it was. Opens through the operations above, so tests can refuse it.
 QD_ReadResult QD_readFileInto(const std::string& path, void* record, size_t size);
 
 #endif

@@ -6,6 +6,7 @@
 #include "TimeTools.h"
 
 #include <random>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,6 +378,47 @@ TEST_F(SaveTest, ReadOnlyFolderFailsWithOneLineAndKeepsTheOldFile)
     EXPECT_EQ(fileBytes("zombieData.dat"), before);
     EXPECT_EQ(gameHistoryData.goldMoney, 200);  // the game goes on with the record in memory
     chmod(dir.c_str(), 0755);
+}
+
+TEST_F(SaveTest, AFileThatCannotBeReadIsNotReplacedByDefaults)
+{
+    gameHistoryData.goldMoney = 4321;
+    setPhysicalDataLoaded(true);
+    physicalForce = 1;
+    ASSERT_TRUE(saveGameData() && savePhysicalData() && saveBeginnerGuideData());
+    const std::string mainBefore = fileBytes("zombieData.dat");
+    const std::string energyBefore = fileBytes("zombieDataPhySi.dat");
+    const std::string guideBefore = fileBytes("zombieDataGuide.dat");
+    resetAllGameData();
+    resetPhysicalForceClock();
+
+    // The files are there but refuse to open (another owner, a damaged disk).
+    QD_SaveFileOps refusing = QD_systemSaveFileOps();
+    refusing.open = [](const char* p, int flags, mode_t mode) -> int {
+        if ((flags & O_ACCMODE) == O_RDONLY && !(flags & O_DIRECTORY)) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(p, flags, mode);
+    };
+    QD_setSaveFileOps(&refusing);
+    runCoverEntryDataSteps();
+    EXPECT_EQ(gameHistoryData.goldMoney, 1000);  // the game runs on first-start values...
+    EXPECT_EQ(physicalForce, 3);
+    gameHistoryData.goldMoney = 1100;
+    EXPECT_FALSE(saveGameData());                 // ...but never writes them over the player's files
+    EXPECT_EQ(fileBytes("zombieData.dat"), mainBefore);
+    EXPECT_EQ(fileBytes("zombieDataPhySi.dat"), energyBefore);
+    EXPECT_EQ(fileBytes("zombieDataGuide.dat"), guideBefore);
+    EXPECT_FALSE(errors.empty());
+
+    // Once the file reads again, it is the truth and saves go through.
+    QD_setSaveFileOps(nullptr);
+    ASSERT_TRUE(readGameData());
+    EXPECT_EQ(gameHistoryData.goldMoney, 4321);
+    gameHistoryData.goldMoney = 4400;
+    EXPECT_TRUE(saveGameData());
+    EXPECT_EQ(int32At(fileBytes("zombieData.dat"), 0), 4400);
 }
 
 TEST_F(SaveTest, FirstStartInAnEmptyFolder)
