@@ -5,6 +5,7 @@
 #include "LoginScene.h"
 #include "LuaDataMgr.h"
 #include "MusicInterface.h"
+#include "ParentScene.h"
 #include "SceneRegistry.h"
 #include "TimeTools.h"
 #include "TollGateData.h"
@@ -64,7 +65,11 @@ bool battleRunningWithoutGuide()
     if (mqd_context.currentIndex != MQD_UI_GAME || mainGameSceneIndex != 0)
         return false;
     zge::Scene* scene = zge::Director::getInstance()->getRunningScene();
-    return scene && !scene->getChildByTag(BEGINNER_GUIDE_TAG);
+    if (!scene || scene->getChildByTag(BEGINNER_GUIDE_TAG))
+        return false;
+    // The battle puts its overlay on its own screen layer, not on the engine scene around it.
+    zge::Node* layer = scene->getChildByTag(kSceneLayerTag);
+    return !(layer && layer->getChildByTag(BEGINNER_GUIDE_TAG));
 }
 
 template <typename F, typename... A>

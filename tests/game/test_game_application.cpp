@@ -175,17 +175,27 @@ TEST_F(AppTest, BackgroundPausesOnlyARunningBattleWithoutTheGuide)
     EXPECT_EQ(stands, 1);
     EXPECT_EQ(references, 1) << "survival levels do not count the time away";
 
+    // Paused, game over, failed: the battle is left alone, but the energy is still saved.
+    const std::filesystem::path energyFile = std::filesystem::path(dataDir) / PHYSICAL_DATA_FILE;
     for (int state : {1, 2, 3}) {
         mainGameSceneIndex = state;
+        std::filesystem::remove(energyFile);
         app.applicationDidEnterBackground();
+        EXPECT_TRUE(std::filesystem::exists(energyFile)) << state;
         app.applicationWillEnterForeground();
     }
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(stands, 1);
     mainGameSceneIndex = 0;
-    director->getRunningScene()->addChild(zge::Node::create(), 2000, BEGINNER_GUIDE_TAG);
+    // The battle raises its guide on its own screen layer.
+    zge::Node* layer = director->getRunningScene()->getChildByTag(111);
+    ASSERT_NE(layer, nullptr);
+    layer->addChild(zge::Node::create(), 2000, BEGINNER_GUIDE_TAG);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(stands, 1);
+    EXPECT_EQ(references, 1);
     zge::FileUtils::instance().setResourceRoot(oldRoot);
 }
 
