@@ -3,6 +3,7 @@
 #include "BattleTestSupport.h"
 
 #include "HRocker.h"
+#include "HeroWeaponData.h"
 #include "TimeTools.h"
 
 using battletest::BattleTest;
@@ -279,4 +280,44 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     key("J", true);
     key("J", false);
     EXPECT_EQ(waves, (std::vector<std::string>{"attack", "attack_01"}));
+}
+
+TEST_F(BattleTest, TheSkillFlashFadesEveryFifthFrameAndTheSkillEndsOnItsClock)
+{
+    enter(0);  // lion: his skill whitens the screen
+    waitReady();
+    ASSERT_GT(skillAttr.continueTime, 1000);
+    GameMap* m = map();
+    zge::LayerColor* shade = zge::LayerColor::create(zge::Color4B(0, 0, 0, 150));
+    m->getMapLayer()->addChild(shade, -1);
+    m->shadeLayer = shade;
+    m->skillRunning = true;
+    m->skillCharged = true;
+    gameScene->skillActive = true;
+    gameScene->skillStartTime = millisecondNow();
+
+    gameScene->gameSkillScreenRewhite();
+    EXPECT_TRUE(gameScene->screenWhitened);
+    EXPECT_EQ(shade->getColor(), zge::Color3B(255, 255, 255));
+    EXPECT_EQ(shade->getOpacity(), 100);
+    EXPECT_EQ(shade->getZOrder(), 999);
+    frames(4);
+    EXPECT_TRUE(gameScene->screenWhitened);
+    frames(1);  // the fifth tick
+    EXPECT_FALSE(gameScene->screenWhitened);
+    EXPECT_EQ(gameScene->whitenTickCount, 0);
+    EXPECT_EQ(shade->getColor(), zge::Color3B(0, 0, 0));
+    EXPECT_EQ(shade->getOpacity(), 150);
+    EXPECT_EQ(shade->getZOrder(), -1);
+    gameScene->gameSkillRemoveScreenRewhite();  // not whitened: nothing to undo
+    EXPECT_EQ(gameScene->whitenTickCount, 0);
+
+    // The skill lasts its whole seconds, then both map flags and the scene's flag drop.
+    const int whole = skillAttr.continueTime / 1000 * 1000;
+    frames(whole * 60 / 1000 - 10);
+    EXPECT_TRUE(m->skillRunning);
+    frames(20);
+    EXPECT_FALSE(m->skillRunning);
+    EXPECT_FALSE(m->skillCharged);
+    EXPECT_FALSE(gameScene->skillActive);
 }
