@@ -275,6 +275,13 @@ TEST_F(RenderNodes, ParticleSystemsRunOnStageMoveByPositionTypeAndFinish)
     EXPECT_EQ(free->getParticleCount(), 0u) << "not on the stage yet: no time passes";
     scene->addChild(free);
     scene->addChild(grouped);
+    // Scenery decorations: relative particles live in the parent's space (the strip they sit on).
+    Node* strip = Node::create();
+    ParticleSystem* relative = ParticleSystem::create("particle/spark.plist", "particle/spark.png");
+    relative->setPositionType(ParticleSystem::PositionType::Relative);
+    relative->setPosition(20, 85);
+    strip->addChild(relative);
+    scene->addChild(strip);
     frames(30);
     EXPECT_NEAR(double(free->getParticleCount()), 30.0, 2.0);
     EXPECT_TRUE(free->isActive());
@@ -287,6 +294,16 @@ TEST_F(RenderNodes, ParticleSystemsRunOnStageMoveByPositionTypeAndFinish)
     EXPECT_EQ(c.at(20, 20), WHITE) << "free particles left behind";
     EXPECT_EQ(c.at(20, 60), BLACK) << "grouped particles moved away";
     EXPECT_EQ(c.at(70, 60), WHITE);
+    EXPECT_EQ(c.at(20, 85), WHITE);
+
+    // The strip scrolls: its relative particles go with it. The emitter moving on the strip leaves
+    // the living particles where they are on it.
+    strip->setPosition(50, 0);
+    relative->setPosition(-10, 85);
+    c.draw(scene);
+    EXPECT_EQ(c.at(70, 85), WHITE) << "relative particles follow their parent";
+    EXPECT_EQ(c.at(20, 85), BLACK);
+    EXPECT_EQ(c.at(40, 85), BLACK) << "relative particles do not follow their own emitter";
 
     // Stop: no new particles, the old ones die within their life; auto-removal takes the node away.
     free->stopSystem();
