@@ -267,6 +267,7 @@ void loadEnemyZombieSkeletonData()
         readSpineSkeletonData(&zombieSkeleton[i], json.c_str(), atlas.c_str(), &error);
         zge::logDebug("%s", separator.c_str());
         zge::logDebug("%s", json.c_str());
+        // The reader has no error text for a skeleton that loaded; say so rather than log a failure.
         if (zombieSkeleton[i])
             zge::logDebug("loaded");
         else

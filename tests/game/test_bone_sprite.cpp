@@ -277,6 +277,9 @@ TEST_F(BoneSpriteTest, CacheLoadersLogEachZombieAndLeaveMissingOnesNull)
     EXPECT_NE(lines[fat - 1].find(sep), std::string::npos);
     EXPECT_NE(lines[fat + 1].find("Invalid skeleton JSON"), std::string::npos);
     EXPECT_NE(lines[fat + 2].find(sep), std::string::npos);
+    int plain = at("spineAnimate/zombie.json");
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(lines[plain + 1].find("Error"), std::string::npos) << lines[plain + 1]; // a loaded one is no failure
     int lady = at("spineAnimate/lady_zombie.json");
     ASSERT_GT(lady, 0);
     EXPECT_NE(lines[lady - 2].find("Error reading atlas file."), std::string::npos) << lines[lady - 2];

@@ -1,6 +1,7 @@
 // Every skeleton and armature of the animation catalogue loads from Resources/ with every action the
 // game plays, each exactly as many frames long as the catalogue says.
 #include "BoneSprite.h"
+#include "MusicInterface.h"
 
 #include "zge/ArmatureData.h"
 #include "zge/FileUtils.h"
@@ -8,7 +9,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -78,4 +85,45 @@ TEST(GeneratedAnimations, EveryArmatureHasEveryMovement)
             EXPECT_EQ(m->length, action["frames"].GetInt());
         }
     }
+}
+
+// Figures and sounds that the game's code names by a fixed path: each must be one the catalogue
+// generates (skeleton or atlas, armature) or a shipped sound, so no screen asks for a file that the
+// content check never looks at.
+TEST(GeneratedAnimations, EveryFigureAndSoundTheCodeNamesIsGenerated)
+{
+    rapidjson::Document doc = catalogue();
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("skeletons") && doc.HasMember("armatures"));
+    std::set<std::string> skeletons, armatures;
+    for (const auto& entry : doc["skeletons"].GetArray()) {
+        skeletons.insert(entry["file"].GetString());
+        skeletons.insert(entry["atlas"].GetString());
+    }
+    for (const auto& entry : doc["armatures"].GetArray())
+        armatures.insert(entry["file"].GetString());
+    const std::vector<std::string>& sounds = MusicInterface::soundFiles();
+
+    const std::regex skeletonPath(R"re("((?:spineAnimate|uiSpine|startUpSpine)/[A-Za-z0-9_]+)\.(?:json|atlas)")re");
+    const std::regex armaturePath(R"re("([A-Za-z0-9_]+\.ExportJson)")re");
+    const std::regex soundPath(R"re("(AndroidSound/[A-Za-z0-9_]+\.OGG)")re");
+    int named = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(std::string(ZOMBIE_SOURCE_DIR) + "/Classes")) {
+        if (f.path().extension() != ".cpp" && f.path().extension() != ".h")
+            continue;
+        std::ifstream in(f.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string src = text.str();
+        const std::string where = f.path().filename().string();
+        auto each = [&](const std::regex& re, const auto& known) {
+            for (std::sregex_iterator m(src.begin(), src.end(), re), end; m != end; ++m, ++named) {
+                std::string name = (*m)[1];
+                EXPECT_TRUE(std::find(known.begin(), known.end(), name) != known.end()) << where << " names " << name;
+            }
+        };
+        each(skeletonPath, skeletons);
+        each(armaturePath, armatures);
+        each(soundPath, sounds);
+    }
+    EXPECT_GT(named, 30);
 }
