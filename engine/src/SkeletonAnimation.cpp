@@ -123,6 +123,7 @@ void SkeletonAnimation::dumpFields(DumpWriter& writer) const
 {
     Node::dumpFields(writer);
     const SkeletonAnimationData* anim = m_state.current();
+    writer.field("file", m_data ? m_data->file() : std::string());
     writer.field("animation", anim ? anim->name : std::string());
     writer.field("loop", m_state.loop());
     writer.field("frame", static_cast<int>(m_state.trackTime() * 30.0));

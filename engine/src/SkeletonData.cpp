@@ -299,7 +299,10 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::stri
         m_error = "Error reading skeleton data file.";
         return nullptr;
     }
-    return readSkeletonData(*text);
+    auto data = readSkeletonData(*text);
+    if (data)
+        data->m_file = file;
+    return data;
 }
 
 std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& json)

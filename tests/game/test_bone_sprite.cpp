@@ -5,11 +5,13 @@
 
 #include "zge/Armature.h"
 #include "zge/FileUtils.h"
+#include "zge/Harness.h"
 #include "zge/Log.h"
 #include "zge/MessageBox.h"
 #include "zge/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,25 @@ TEST_F(BoneSpriteTest, SpineFramesCountAt30PerSecondAndTrackTimeKeepsGrowing)
     EXPECT_EQ(s->GetSequenceIndex(), 0);
     EXPECT_EQ(s->getzongzhen(), 6);
     EXPECT_FALSE(s->spineNode()->state().loop());
+}
+
+TEST_F(BoneSpriteTest, TheDumpNamesTheSkeletonFileAndItsAction)
+{
+    BoneSprite* s = figure();
+    ASSERT_TRUE(s);
+    s->SetAction("walk", false, false);
+    frames(10);
+    rapidjson::Document doc;
+    doc.Parse(zge::Harness::dumpJson().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    const auto& wrapper = doc["children"][0];
+    EXPECT_STREQ(wrapper["kind"].GetString(), "BoneSprite");
+    EXPECT_STREQ(wrapper["action"].GetString(), "walk");
+    const auto& spine = wrapper["children"][0];
+    EXPECT_STREQ(spine["kind"].GetString(), "SkeletonAnimation");
+    EXPECT_STREQ(spine["file"].GetString(), "spineAnimate/figure.json");
+    EXPECT_STREQ(spine["animation"].GetString(), "walk");
+    EXPECT_EQ(spine["frame"].GetInt(), 5);
 }
 
 TEST_F(BoneSpriteTest, OnceWithAutoReleaseLeavesOnTheFrameItCompletes)

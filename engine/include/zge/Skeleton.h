@@ -119,9 +119,12 @@ public:
     float width() const { return m_width; }
     float height() const { return m_height; }
     const SkeletonAtlas* atlas() const { return m_atlas.get(); }
+    /// The resource name it was read from; empty when read from text.
+    const std::string& file() const { return m_file; }
 
 private:
     friend class SkeletonJson;
+    std::string m_file;
     std::vector<BoneData> m_bones;
     std::vector<SlotData> m_slots;
     std::vector<std::map<std::string, RegionAttachment>> m_skin; ///< per slot
