@@ -4,6 +4,7 @@
 #include "LuaDataMgr.h"
 #include "SceneRegistry.h"
 #include "TollGateData.h"
+#include "../render/RenderTestUtil.h"
 
 #include "zge/Director.h"
 #include "zge/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "zge/Node.h"
 #include "zge/NotificationCenter.h"
 #include "zge/Scene.h"
+#include "zge/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -208,8 +210,19 @@ TEST(GameRendererInit, ASecondSurfaceNeverMakesASecondApplication)
     EXPECT_EQ(zge::Director::getInstance()->getFrameSize().width, 1280);
     auto& posted = zge::NotificationCenter::getInstance()->postedNames();
     size_t before = std::count(posted.begin(), posted.end(), "event_come_to_foreground");
+    // The new surface has none of the old one's pictures: every cached texture is read from its file
+    // again, in place, so sprites that hold it show the file's pixels.
+    rtest::TempResources res;
+    res.writeImage("surface.png", rtest::solid(2, 2, rtest::argb(255, 255, 0, 0)));
+    auto tex = zge::TextureCache::instance().addImage("surface.png");
+    ASSERT_TRUE(tex);
+    const uint64_t generation = tex->generation();
+    res.writeImage("surface.png", rtest::solid(2, 2, rtest::argb(255, 0, 0, 255)));
     gameRendererInit(1280, 720);
     EXPECT_EQ(zge::Application::getInstance(), first);
     EXPECT_EQ(std::count(posted.begin(), posted.end(), "event_come_to_foreground"), static_cast<long>(before + 1));
+    EXPECT_EQ(tex->image().pixel(1, 1), rtest::argb(255, 0, 0, 255));
+    EXPECT_GT(tex->generation(), generation) << "the renderer must upload it again";
+    zge::TextureCache::instance().removeTextureForKey("surface.png");
     zge::Director::getInstance()->reset();
 }
