@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 
 using testsupport::TempDir;
 
@@ -39,7 +40,7 @@ void loadFrom(const TempDir& dir)
 
 const char* kTables = R"(
 numbers = { seven = 7.9, minusTwo = -2.9, text = "12", twelve = 12, huge = 1e12, tiny = -1e12,
-            inf = math.huge, nan = 0/0, word = "abc", nested = { 10, 20, { deep = "x" } } }
+            inf = math.huge, nan = 0/0, vast = 1e300, word = "abc", nested = { 10, 20, { deep = "x" } } }
 )";
 
 } // namespace
@@ -159,6 +160,7 @@ TEST_F(LuaTableTest, ConversionsTruncateSaturateAndCopy)
     EXPECT_EQ(t.get<int>("inf"), INT_MAX);
     EXPECT_EQ(t.get<int>("nan"), 0);
     EXPECT_EQ(t.get<float>("nan"), 0.0f);
+    EXPECT_EQ(t.get<float>("vast"), std::numeric_limits<float>::max()) << "saturates, not infinity";
     EXPECT_EQ(t.get<std::string>("word"), "abc");
     int top = lua_gettop(L);
     std::string s = t.get<std::string>("twelve");  // the converted text outlives its stack slot
