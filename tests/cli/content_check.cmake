@@ -28,3 +28,12 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Resources/lua/gate.lua)
                    "-DEXPECT=lua/gate.lua: tollGate4: juQingDesc: text is 2048 bytes, its buffer holds 2047"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/scripts/broken_content.cmake)
 endif()
+# A misspelt check name or a missing value is an error, never "all well" with nothing checked.
+add_test(NAME content_check_unknown_check
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> "-DARGS=--check-content;--only;level"
+                 -DEXPECT_STATUS=2 "-DEXPECT_ERR=no check named \"level\""
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
+add_test(NAME content_check_missing_value
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> "-DARGS=--check-content;--resources"
+                 -DEXPECT_STATUS=2 "-DEXPECT_ERR=--resources needs a value"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
