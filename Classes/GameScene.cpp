@@ -51,6 +51,12 @@ ReviveOfferHandler& reviveHandler()
     return handler;
 }
 
+NpcFigureSource& npcFigureSource()
+{
+    static NpcFigureSource source;
+    return source;
+}
+
 std::vector<BattleVictoryCheck>& victoryChecks()
 {
     static std::vector<BattleVictoryCheck> checks;
@@ -97,6 +103,7 @@ BattleAttackHooks& battleAttackHooks()
 void setSettlementLayerFactory(SettlementLayerFactory factory) { settlementFactory() = std::move(factory); }
 void setReviveOfferHandler(ReviveOfferHandler handler) { reviveHandler() = std::move(handler); }
 void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks) { victoryChecks() = std::move(checks); }
+void setNpcFigureSource(NpcFigureSource source) { npcFigureSource() = std::move(source); }
 
 // ---- creation ------------------------------------------------------------------------------------------
 
@@ -609,9 +616,9 @@ void GameScene::GameScene_player_dead(float)
 {
     BoneSprite* watched = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
     const int task = gateGeneralData.taskType;
-    if ((task == 6 || task == 7 || task == 9) && gameMap && gameMap->npc) {
-        // The escort's own figure is watched once the NPC code provides it; until then the hero's.
-    }
+    if ((task == 6 || task == 7 || task == 9) && gameMap && gameMap->npc && npcFigureSource())
+        if (BoneSprite* figure = npcFigureSource()(gameMap))
+            watched = figure;
     if (watched && watched->GetSequenceIndex() < watched->getzongzhen() - 1)
         return;
     unschedule(ZGE_SELECTOR_KEY(GameScene::GameScene_player_dead));

@@ -55,6 +55,10 @@ void setSettlementLayerFactory(SettlementLayerFactory factory);
 /// goes straight to the failure step of the base scene.
 using ReviveOfferHandler = std::function<void(class GameScene*)>;
 void setReviveOfferHandler(ReviveOfferHandler handler);
+/// The escorted character's figure (installed by the NPC code): on escort levels a death waits for
+/// its animation rather than the hero's. Until then, and when it gives none, the hero's is watched.
+using NpcFigureSource = std::function<BoneSprite*(GameMap*)>;
+void setNpcFigureSource(NpcFigureSource source);
 /// The map's victory checks of each frame (time limit, waves, distance, demolition, hostages), in
 /// order; the first that holds wins the level. The task code installs them.
 using BattleVictoryCheck = std::function<bool(GameMap*)>;

@@ -53,6 +53,7 @@ protected:
         setBattleVictoryChecks({});
         setSettlementLayerFactory({});
         setReviveOfferHandler({});
+        setNpcFigureSource({});
         setMapEnemyFactory({});
         battleFrameSteps() = BattleFrameSteps();
         battleAttackHooks() = BattleAttackHooks();
@@ -68,6 +69,7 @@ protected:
         setBattleVictoryChecks({});
         setSettlementLayerFactory({});
         setMapEnemyFactory({});
+        setNpcFigureSource({});
         battleFrameSteps() = BattleFrameSteps();
         battleAttackHooks() = BattleAttackHooks();
         isGamePause = false;

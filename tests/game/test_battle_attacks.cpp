@@ -134,6 +134,32 @@ TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
     EXPECT_EQ(mainGameSceneIndex, 0);
 }
 
+TEST_F(BattleTest, OnAnEscortLevelTheDeathWaitsForTheEscortsFigure)
+{
+    int offers = 0;
+    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    BoneSprite* figure = nullptr;
+    setNpcFigureSource([&](GameMap*) { return figure; });
+    enter(0, [] { gateGeneralData.taskType = 6; });
+    waitReady();
+    figure = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
+    ASSERT_NE(figure, nullptr);
+    figure->SetDelay(1000);
+    figure->SetAction("standby", true, false);
+    map()->addChild(figure);
+    map()->npc = figure;
+    gameScene->changeAction(PLAYER_ACTION_DEAD);
+    gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+    frames(40);
+    figure->SetAction("dead", true, false);  // the escort falls later than the hero
+    frames(40);
+    BoneSprite* body = mqd_player->getCurrentPlayerSprite();
+    ASSERT_GE(body->GetSequenceIndex(), body->getzongzhen() - 1);
+    EXPECT_EQ(offers, 0);
+    frames(60);
+    EXPECT_EQ(offers, 1);
+}
+
 TEST_F(BattleTest, ScreenShakeEndsWhereItStartedAndTheSpeedItemRunsOut)
 {
     enter(0);
