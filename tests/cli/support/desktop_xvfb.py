@@ -96,13 +96,19 @@ def main():
         window = screen.crop((left, top, left + WIN_W, top + WIN_H))
         window.save(os.path.join(work, "window.png"))
         expected = Image.open(os.path.join(work, "headless.png")).convert("RGB")
-        mse = sum(v * v for v in ImageStat.Stat(ImageChops.difference(window, expected)).rms) / 3.0
+        def mse(a, b):
+            return sum(v * v for v in ImageStat.Stat(ImageChops.difference(a, b)).rms) / 3.0
+
+        got = mse(window, expected)
+        # A scene that animates differs a little between the two runs; an empty or wrong window
+        # differs about as much as a black picture does.
+        blank = mse(Image.new("RGB", (WIN_W, WIN_H)), expected)
         colours = len(window.getcolors(WIN_W * WIN_H) or [])
-        print("window vs headless picture: mse %.1f, %d colours" % (mse, colours))
+        print("window vs headless picture: mse %.1f (a black window: %.1f), %d colours" % (got, blank, colours))
         if colours < 8:
             fail("the window shows no scene (%d colours); see %s" % (colours, work))
-        if mse > 100.0:
-            fail("the window differs from the headless picture (mse %.1f); see %s" % (mse, work))
+        if got > 100.0 and got > 0.25 * blank:
+            fail("the window differs from the headless picture (mse %.1f); see %s" % (got, work))
 
         game.send_signal(signal.SIGTERM)
         try:
