@@ -13,13 +13,17 @@ front arm are separate skeletons on the same rig, so they move with the body); z
 shamble with their arms forward and lose an arm as they are hurt; explosions and hits grow and fade;
 items drop in and bob; screen decorations pop in, pulse and pop out.
 
-The output is deterministic. Usage: tools/gen_skeletons.py [--out DIR] [--catalogue FILE]
+The output is deterministic. Usage: tools/gen_skeletons.py [--out DIR] [--catalogue FILE] [--check]
+(--check writes nothing and fails when a file under DIR differs from what would be written).
 """
 import argparse
 import hashlib
 import json
 import math
 import os
+import shutil
+import sys
+import tempfile
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -1016,11 +1020,48 @@ def build_skeleton(entry):
 
 
 def main():
-    global CATALOGUE
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "Resources"))
     ap.add_argument("--catalogue", default=os.path.join(HERE, "catalogue", "animations.json"))
+    ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
+    if args.check:
+        sys.exit(check(args))
+    generate(args)
+
+
+def check(args):
+    """Generates into a scratch folder and compares every file with the committed one."""
+    scratch = tempfile.mkdtemp(prefix="gen_skeletons_check_")
+    try:
+        generate(argparse.Namespace(out=scratch, catalogue=args.catalogue))
+        stale = []
+        for folder, _, files in os.walk(scratch):
+            for name in files:
+                rel = os.path.relpath(os.path.join(folder, name), scratch)
+                committed = os.path.join(args.out, rel)
+                with open(os.path.join(folder, name), "rb") as f:
+                    want = f.read()
+                have = None
+                if os.path.exists(committed):
+                    with open(committed, "rb") as f:
+                        have = f.read()
+                if have != want:
+                    stale.append(rel)
+        for rel in sorted(stale):
+            print("gen_skeletons --check: %s is %s" % (rel, "missing" if not os.path.exists(
+                os.path.join(args.out, rel)) else "not what the generator writes"))
+        if stale:
+            print("gen_skeletons --check: %d files stale; run tools/gen_skeletons.py and commit" % len(stale))
+            return 1
+        print("gen_skeletons --check: every generated file is up to date")
+        return 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def generate(args):
+    global CATALOGUE
     with open(args.catalogue) as f:
         CATALOGUE = json.load(f)
     atlases = {}
