@@ -23,6 +23,9 @@ int decideTodayLoginGiftDay()
         std::memset(&dayLoginGiftKeep, 0, sizeof dayLoginGiftKeep);
         return 1;
     }
+    // Once day 7 has been claimed it is offered again, whatever the earlier flags say.
+    if (dayLoginGiftKeep.claimed[DAY_LOGIN_GIFT_DAYS - 1] != 0)
+        return DAY_LOGIN_GIFT_DAYS;
     for (int d = 1; d <= DAY_LOGIN_GIFT_DAYS; ++d) {
         if (dayLoginGiftKeep.claimed[d - 1] == 0)
             return d;

@@ -144,6 +144,7 @@ TEST_F(SaveTest, DailyGiftDayRule)
         {"exactly a day", true, {1}, 24 * kHour, 2, false},
         {"50 hours", true, {1, 2, 3}, 50 * kHour, 1, true},
         {"after day 7", true, {1, 2, 3, 4, 5, 6, 7}, 25 * kHour, 7, false},
+        {"day 7 claimed with a gap before it", true, {1, 2, 7}, 25 * kHour, 7, false},
         {"clock set back", true, {1, 2}, -kHour, 1, true},
         {"30 days away wraps negative", true, {1, 2}, 30 * 24 * kHour, 1, true},
     };
@@ -163,7 +164,7 @@ TEST_F(SaveTest, DailyGiftDayRule)
         if (c.cleared)
             EXPECT_EQ(recordBytes(&dayLoginGiftKeep, 32), std::string(32, '\0')) << c.what;
         else
-            EXPECT_EQ(dayLoginGiftKeep.claimed[c.claimed.size() - 1], 1) << c.what;
+            EXPECT_EQ(dayLoginGiftKeep.claimed[c.claimed.back() - 1], 1) << c.what;
     }
 }
 
