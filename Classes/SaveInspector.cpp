@@ -320,7 +320,12 @@ std::string describeSaveFolder(const std::string& dir, int* problems)
         }
     }
     {
-        _gameHistoryData copy = game;
+        // Only the bytes of the file are checked: the tail of a short file is not in it (zero hero
+        // levels there would read as damage), so the copy starts from in-range values.
+        _gameHistoryData copy{};
+        for (auto& hero : copy.heroData)
+            hero.heroLevel = 1;
+        std::memcpy(&copy, &game, reports[0].read.bytesRead);
         // The hero tables are not loaded here: a weapon the hero cannot hold is reported as such.
         if (reports[0].read.existed)
             reports[0].outOfRange = sanitizeGameHistoryData(copy, [](int) { return -1; });

@@ -67,6 +67,24 @@ TEST_F(SaveTest, InspectorDecodesEveryFileAndNamesTheBadOnes)
     EXPECT_EQ(fileBytes("zombieData.dat"), main);
 }
 
+TEST_F(SaveTest, InspectorChecksOnlyTheBytesAShortFileHolds)
+{
+    std::string head(1000, '\0');  // ends before the hero records
+    putInt32(head, 0, 500);
+    writeFile("zombieData.dat", head);
+    rapidjson::Document doc = parse(describeSaveFolder(dir));
+    EXPECT_STREQ(doc["files"]["zombieData.dat"]["status"].GetString(), "short");
+    for (const auto& p : doc["problems"].GetArray())
+        EXPECT_EQ(std::string(p.GetString()).find("out of range"), std::string::npos) << p.GetString();
+
+    putInt32(head, 564 + 2 * 16 + 4, 9);  // but damage inside the head is still named
+    writeFile("zombieData.dat", head);
+    std::string all;
+    for (const auto& p : parse(describeSaveFolder(dir))["problems"].GetArray())
+        all += p.GetString();
+    EXPECT_NE(all.find("levels[2].bestStars 9 -> 3"), std::string::npos) << all;
+}
+
 TEST_F(SaveTest, InspectorOfAnEmptyOrMissingFolder)
 {
     int problems = 0;
