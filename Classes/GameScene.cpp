@@ -189,6 +189,16 @@ void GameScene::onEnter()
         if (gameScene && gameScene->gameMap)
             gameScene->gameMap->heroDownFlag = false;
     };
+    // The base scene's hero-following effects (item pick-ups) track the hero's body.
+    setHeroFollowSource([](zge::Vec2& position, int& facing) {
+        BoneSprite* body = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
+        if (!body)
+            return false;
+        position = body->getParent() ? body->getParent()->convertToWorldSpace(body->getPosition())
+                                     : body->getPosition();
+        facing = mqd_player->getDirect() < 0 ? -1 : 1;
+        return true;
+    });
     setBattleSpriteSource([](std::vector<BoneSprite*>& out) {
         if (mqd_player) {
             out.push_back(mqd_player->getCurrentPlayerSprite());
@@ -216,6 +226,7 @@ void GameScene::onExit()
         hooks.heroStand = nullptr;
         hooks.clearHeroDownFlag = nullptr;
         setBattleSpriteSource({});
+        setHeroFollowSource({});
     }
 }
 

@@ -38,10 +38,15 @@ HeroFollowSource& heroSource()
     return source;
 }
 
-bool heroPlace(zge::Vec2& position, int& facing)
+// The hero's place in `parent`'s space, and his facing.
+bool heroPlace(const zge::Node* parent, zge::Vec2& position, int& facing)
 {
     facing = 1;
-    return heroSource() && heroSource()(position, facing);
+    zge::Vec2 world;
+    if (!heroSource() || !heroSource()(world, facing))
+        return false;
+    position = parent ? parent->convertToNodeSpace(world) : world;
+    return true;
 }
 
 const char* const kReviveLayout = "UIStudio/reviveDialog.json";
@@ -371,7 +376,7 @@ void ParentScene::startFollowEffect(int slot, zge::Node* parent, const char* jso
     m_effectParent[slot].reset(parent);
     zge::Vec2 at;
     int facing = 1;
-    if (heroPlace(at, facing)) {
+    if (heroPlace(parent, at, facing)) {
         effect->setPosition(at);
         if (slot == 1)
             effect->setScaleX(facing < 0 ? -1.f : 1.f);
@@ -424,7 +429,7 @@ void ParentScene::followEffect(int slot)
     }
     zge::Vec2 at;
     int facing = 1;
-    const bool hero = heroPlace(at, facing);
+    const bool hero = heroPlace(effect->getParent(), at, facing);
     if (slot == 2) {
         if (hero) {
             effect->setPosition(at + zge::Vec2(0, 200));

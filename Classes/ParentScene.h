@@ -43,8 +43,9 @@ constexpr int kSceneLayerTag = 111;
 using MissionFailedLayerFactory = std::function<zge::Node*()>;
 void setMissionFailedLayerFactory(MissionFailedLayerFactory factory);
 
-/// Where the hero stands, in the space of the parent the effects are added to, and which way he faces
-/// (1 right, -1 left); false when there is no hero. The battle installs it while it runs.
+/// Where the hero's body stands, in window (world) coordinates, and which way he faces (1 right,
+/// -1 left); false when there is no hero. The battle installs it while it runs. The effects convert the
+/// point into the space of the parent they were added to, so the map and the screen layer both work.
 using HeroFollowSource = std::function<bool(zge::Vec2& position, int& facing)>;
 void setHeroFollowSource(HeroFollowSource source);
 
