@@ -97,9 +97,10 @@ bool readRecord(const char* file, void* record, size_t size)
     QD_ReadResult r = QD_readFileInto(saveFilePath(file), record, size);
     if (r.unreadable)
         g_unreadableFiles.insert(file);
+    else
+        g_unreadableFiles.erase(file);  // read, or gone: nothing left to protect
     if (!r.existed)
         return false;
-    g_unreadableFiles.erase(file);
     if (r.bytesRead < size)
         zge::logError("save: %s is short (%zu of %zu bytes); the rest of the record keeps its values", file,
                       r.bytesRead, size);

@@ -419,6 +419,14 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsNotReplacedByDefaults)
     gameHistoryData.goldMoney = 4400;
     EXPECT_TRUE(saveGameData());
     EXPECT_EQ(int32At(fileBytes("zombieData.dat"), 0), 4400);
+
+    // A file the player removed while it could not be read has nothing left to protect.
+    QD_setSaveFileOps(&refusing);
+    EXPECT_FALSE(readBeginnerGuideData());
+    QD_setSaveFileOps(nullptr);
+    std::filesystem::remove(path("zombieDataGuide.dat"));
+    EXPECT_FALSE(readBeginnerGuideData());
+    EXPECT_TRUE(saveBeginnerGuideData());
 }
 
 TEST_F(SaveTest, FirstStartInAnEmptyFolder)
