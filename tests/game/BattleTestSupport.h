@@ -54,6 +54,7 @@ protected:
         setSettlementLayerFactory({});
         setReviveOfferHandler({});
         setNpcFigureSource({});
+        setBattleSpawnerFactory({});
         setMapEnemyFactory({});
         battleFrameSteps() = BattleFrameSteps();
         battleAttackHooks() = BattleAttackHooks();
@@ -70,6 +71,7 @@ protected:
         setSettlementLayerFactory({});
         setMapEnemyFactory({});
         setNpcFigureSource({});
+        setBattleSpawnerFactory({});
         battleFrameSteps() = BattleFrameSteps();
         battleAttackHooks() = BattleAttackHooks();
         isGamePause = false;

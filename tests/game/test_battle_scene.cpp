@@ -572,3 +572,98 @@ TEST_F(BattleTest, BoxesKeepOffTheLeftEdgeAndDemolitionSoldiersStandAtTheirPoint
     EXPECT_EQ(made[0].action, "appearance");
     EXPECT_EQ(map()->enemyArray.size(), 2u);
 }
+
+namespace {
+
+/// A wave generator that only writes down what the map asks of it.
+class RecordingSpawner : public BattleSpawner {
+public:
+    bool isOneWaveOut() const override { return oneWaveOut; }
+    void setOneWaveOut(bool on) override
+    {
+        oneWaveOut = on;
+        calls.push_back(on ? "out" : "next");
+    }
+    bool isWaveRuleOpen() const override { return waveRule; }
+    void excute() override { calls.push_back("wave"); }
+    bool isTimeRuleOpen() const override { return timeRule; }
+    void excuteForTime() override { calls.push_back("time"); }
+    void callUpZombieGoOut() override { calls.push_back("callup"); }
+    void excuteCallbackZombie(int kind) override { calls.push_back("call" + std::to_string(kind)); }
+    int getWaveEnemyCount() const override { return waveEnemies; }
+    void setWaveEnemyCount() override { --waveEnemies; }
+    void clearCallUpArrays() override { calls.push_back("clear"); }
+
+    bool oneWaveOut = false, waveRule = true, timeRule = false;
+    int waveEnemies = 0;
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(BattleTest, TheSpawningStepAsksTheGeneratorEveryPlayingFrame)
+{
+    RecordingSpawner* spawner = nullptr;
+    setBattleSpawnerFactory([&](GameMap*) {
+        auto s = std::make_unique<RecordingSpawner>();
+        spawner = s.get();
+        return s;
+    });
+    enter(0);
+    ASSERT_NE(spawner, nullptr);
+    frames(2);
+    EXPECT_TRUE(spawner->calls.empty());  // the start sequence is still on
+    waitReady();
+    spawner->calls.clear();
+    using Calls = std::vector<std::string>;
+    frames(1);
+    EXPECT_EQ(spawner->calls, (Calls{"wave", "callup"}));
+
+    // A wave is out: the rule waits until its enemies are gone, then runs again the next frame.
+    spawner->oneWaveOut = true;
+    spawner->waveEnemies = 2;
+    spawner->timeRule = true;
+    spawner->calls.clear();
+    frames(1);
+    EXPECT_EQ(spawner->calls, (Calls{"time", "callup"}));
+    map()->setWaveEnemyCount();
+    map()->setWaveEnemyCount();
+    EXPECT_EQ(map()->getWaveEnemyCount(), 0);
+    spawner->calls.clear();
+    frames(2);
+    EXPECT_EQ(spawner->calls, (Calls{"next", "time", "callup", "wave", "time", "callup"}));
+
+    // Call-up requests of the enemies' skills, each taken once; the lady calls only three times.
+    spawner->timeRule = false;
+    spawner->waveRule = false;
+    map()->ladyCallFlag = map()->armorCallFlag = map()->armorCall01Flag = true;
+    map()->ladyCallUpCount = 3;
+    spawner->calls.clear();
+    frames(2);
+    // (a closed wave rule with no enemies left keeps clearing the one-wave-out flag)
+    EXPECT_EQ(spawner->calls, (Calls{"next", "callup", "call2", "call9", "call10", "next", "callup"}));
+    map()->ladyCallFlag = true;
+    map()->ladyCallUpCount = 4;
+    spawner->calls.clear();
+    frames(1);
+    EXPECT_EQ(spawner->calls, (Calls{"next", "callup"}));
+    EXPECT_FALSE(map()->ladyCallFlag);
+
+    // Held by a guide, paused, or with the hero dying: nothing spawns.
+    spawner->calls.clear();
+    map()->holdFlag = true;
+    frames(2);
+    map()->holdFlag = false;
+    isGamePause = true;
+    frames(2);
+    isGamePause = false;
+    gameScene->changeAction(PLAYER_ACTION_DEAD);
+    frames(2);
+    EXPECT_TRUE(spawner->calls.empty());
+    gameScene->changeAction(PLAYER_ACTION_STAND);
+
+    gameScene->gameOver("");  // victory empties the call-up queues
+    EXPECT_EQ(spawner->calls, Calls{"clear"});
+    frames(2);
+    EXPECT_EQ(spawner->calls, Calls{"clear"});
+}
