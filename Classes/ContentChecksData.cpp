@@ -1175,10 +1175,65 @@ void checkCodeTexts(ContentCheckContext& ctx)
     }
 }
 
+// The later tutorial steps: after the second level the sword's first upgrade with only the 2 copper
+// that level's first win grants; after the third, hero 1 opens by that level alone; after the fourth,
+// a first hero level-up paid from the level rewards; and the first skill charged within level 1.
+void checkLaterTutorialSteps(ContentCheckContext& ctx)
+{
+    if (ctx.hasTable("sword0")) {
+        LuaTable step(ctx.state(), "sword0");
+        for (const char* k : {"needGoldMaterialNum", "needSilverMaterialNum", "needDrawingMaterialNum"})
+            if (ctx.number(step, k) > 0)
+                ctx.problem("lua/weaponUpdate.lua", "sword0", k,
+                            "the upgrade tutorial after level 2 has only 2 copper, nothing else");
+        if (ctx.number(step, "needCooperMaterialNum") > 2)
+            ctx.problem("lua/weaponUpdate.lua", "sword0", "needCooperMaterialNum",
+                        num(ctx.number(step, "needCooperMaterialNum")) + ": the upgrade tutorial after level 2 has 2 copper");
+    }
+    if (ctx.hasTable("roleOpenMatch_1")) {
+        LuaTable open(ctx.state(), "roleOpenMatch_1");
+        bool byLevel3 = ctx.number(open, "roleGateOpen") == 1 && ctx.number(open, "roleGateOpenNum") == 2;
+        bool otherNeeds = ctx.number(open, "roleWeaponOpen") != 0 || ctx.number(open, "roleOtherRoleOpen") != 0 ||
+                          ctx.number(open, "roleCurrencyOpen") != 0 || ctx.number(open, "roleArchieveOpen") != 0;
+        if (!byLevel3 || otherNeeds)
+            ctx.problem("lua/roleActivate.lua", "roleOpenMatch_1", "roleGateOpen",
+                        "the unlock tutorial opens hero 1 right after level 3 (index 2), by that alone");
+    }
+    double gold = 1000;
+    for (int g = 0; g <= 3; ++g) {
+        if (!ctx.hasTable(tollGateTableName(g)))
+            return;  // reported by the level check
+        LuaTable level(ctx.state(), tollGateTableName(g).c_str());
+        gold += ctx.number(level, "rewardGoldMeney");
+    }
+    if (ctx.hasTable("weaponNormalJapanese")) {
+        LuaTable sword(ctx.state(), "weaponNormalJapanese");
+        if (ctx.number(sword, "weaponPurchaseType") == 3)
+            gold -= ctx.number(sword, "weaponGoldMoneyCost");
+    }
+    for (int h = 0; h < HERO_COUNT; ++h) {
+        const std::string name = "roleUpgrade" + std::to_string(h) + "_1";
+        if (!ctx.hasTable(name))
+            continue;
+        LuaTable price(ctx.state(), name.c_str());
+        if (ctx.number(price, "roleUpgradePrice") > gold)
+            ctx.problem("lua/roleUpgrade.lua", name, "roleUpgradePrice",
+                        num(ctx.number(price, "roleUpgradePrice")) + " gold: the level-up tutorial after level 4 has " +
+                            num(gold));
+    }
+    if (ctx.hasTable(skillTableName(0, 0))) {
+        LuaTable skill(ctx.state(), skillTableName(0, 0).c_str());
+        if (ctx.number(skill, "coldTime") > 20000)
+            ctx.problem("lua/skill.lua", skillTableName(0, 0), "coldTime",
+                        num(ctx.number(skill, "coldTime")) + " ms: the skill tutorial needs the skill charged within 20 s of level 1");
+    }
+}
+
 // The first tutorial buys and equips the sword right after the first level: it must be on sale and
 // affordable with the starting 1000 gold plus the first level's reward (or be given by that level).
 void checkTutorialEconomy(ContentCheckContext& ctx)
 {
+    checkLaterTutorialSteps(ctx);
     if (!ctx.hasTable("weaponNormalJapanese") || !ctx.hasTable("tollGate0"))
         return;  // reported by the weapon and level checks
     LuaTable sword(ctx.state(), "weaponNormalJapanese");

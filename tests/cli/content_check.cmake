@@ -27,6 +27,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Resources/lua/gate.lua)
                    "-DCHANGE=tollGate4.juQingDesc=string.rep('a',2048)"
                    "-DEXPECT=lua/gate.lua: tollGate4: juQingDesc: text is 2048 bytes, its buffer holds 2047"
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/scripts/broken_content.cmake)
+  add_test(NAME content_check_tutorial_upgrade
+           COMMAND ${CMAKE_COMMAND} ${_broken_args} -DFILE=lua/weaponUpdate.lua
+                   -DCHANGE=sword0.needCooperMaterialNum=3
+                   "-DEXPECT=lua/weaponUpdate.lua: sword0: needCooperMaterialNum: 3: the upgrade tutorial after level 2 has 2 copper"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/scripts/broken_content.cmake)
 endif()
 # A misspelt check name or a missing value is an error, never "all well" with nothing checked.
 add_test(NAME content_check_unknown_check
