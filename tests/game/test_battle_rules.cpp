@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <lua.hpp>
+
 using battletest::BattleTest;
 
 namespace {
@@ -332,4 +334,28 @@ TEST_F(BattleTest, EndlessScenesCarryTheirAnimatedDecorationsOnBothCopies)
     enter(8);  // the same scene on the bounded map: no decorations
     for (const GameMap::StripPair& p : map()->strips())
         EXPECT_TRUE(decorations(p.a).empty()) << p.a->frameName();
+}
+
+TEST_F(BattleTest, DropTablesAreCopiedRowByRowAndNoFurtherThanTenRows)
+{
+    enter(0);
+    for (DropTableEntry& e : dropTable)
+        e = {77, 77};
+    ASSERT_EQ(GameMap::initItemDropLuaData(900), 5);
+    const int rates[5] = {0, 35, 60, 75, 90};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dropTable[i].itemDropRate, rates[i]);
+        EXPECT_EQ(dropTable[i].itemProFunc, i);
+    }
+    for (int i = 5; i < DROP_TABLE_SIZE; ++i)  // the rows of the previous box are cleared
+        EXPECT_EQ(dropTable[i].itemDropRate, 0);
+    EXPECT_EQ(GameMap::getItemId(80, 5), 3);
+
+    // A table of twelve rows, as a broken script might give, fills only the ten rows there are.
+    lua_State* L = LuaDataMgr::getInstance()->getL("lua/dropAttr.lua");
+    ASSERT_EQ(luaL_dostring(L, "dropTable_990 = {} for i = 1, 12 do dropTable_990[i] = "
+                               "{ itemDropRate = i * 5, itemProFunc = i } end"),
+              0);
+    EXPECT_EQ(GameMap::initItemDropLuaData(990), DROP_TABLE_SIZE);
+    EXPECT_EQ(dropTable[DROP_TABLE_SIZE - 1].itemProFunc, DROP_TABLE_SIZE);
 }
