@@ -80,7 +80,8 @@ TEST_F(SaveTest, InspectorChecksOnlyTheBytesAShortFileHolds)
     putInt32(head, 564 + 2 * 16 + 4, 9);  // but damage inside the head is still named
     writeFile("zombieData.dat", head);
     std::string all;
-    for (const auto& p : parse(describeSaveFolder(dir))["problems"].GetArray())
+    rapidjson::Document damaged = parse(describeSaveFolder(dir));
+    for (const auto& p : damaged["problems"].GetArray())
         all += p.GetString();
     EXPECT_NE(all.find("levels[2].bestStars 9 -> 3"), std::string::npos) << all;
 }
