@@ -5,3 +5,6 @@ add_test(NAME cli.harness_seed_pins_random
                  -DDATA=${CMAKE_CURRENT_BINARY_DIR}/cli-data-seed -DARGS=--seed\;42 -DEXPECT_STATUS=0
                  "-DEXPECT_OUT=\"random\":{\"pinned\":true,\"seed\":42,\"randSeed\":0}.*\"random\":{\"pinned\":true,\"seed\":7"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
+add_test(NAME cli.seeded_battle_repeats_exactly
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-seed-repeat
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/seed_repeat.cmake)

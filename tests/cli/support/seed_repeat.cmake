@@ -1,0 +1,30 @@
+# A seeded run repeats exactly, whatever the wall clock; another seed plays differently.
+# -DZOMBIE=exe -DWORK=dir. Each run plays the first frames of a demolition level (its bomb points are
+# drawn at random) and dumps the scene tree.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/play.script "frames 30\ndump\nquit\n")
+function(play name seed clock)
+  file(MAKE_DIRECTORY ${WORK}/${name})
+  execute_process(COMMAND ${ZOMBIE} --headless --data-dir ${WORK}/${name} --seed ${seed} --clock ${clock}
+                          --start-level 11 --script ${WORK}/play.script
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err INPUT_FILE /dev/null)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: exit status ${status}\n${err}")
+  endif()
+  if(NOT out MATCHES "\"kind\":\"GameMap\"")
+    message(FATAL_ERROR "${name}: the dump shows no battle:\n${out}")
+  endif()
+  set(${name} "${out}" PARENT_SCOPE)
+endfunction()
+play(first 42 1700000000000)
+play(again 42 1700000777000)
+play(other 43 1700000000000)
+if(NOT first STREQUAL again)
+  file(WRITE ${WORK}/first.json "${first}")
+  file(WRITE ${WORK}/again.json "${again}")
+  message(FATAL_ERROR "two runs with --seed 42 differ; see ${WORK}/first.json and again.json")
+endif()
+if(first STREQUAL other)
+  message(FATAL_ERROR "--seed 43 played exactly as --seed 42: the seed reaches nothing")
+endif()
