@@ -359,3 +359,48 @@ TEST_F(BattleTest, DropTablesAreCopiedRowByRowAndNoFurtherThanTenRows)
     EXPECT_EQ(GameMap::initItemDropLuaData(990), DROP_TABLE_SIZE);
     EXPECT_EQ(dropTable[DROP_TABLE_SIZE - 1].itemProFunc, DROP_TABLE_SIZE);
 }
+
+TEST_F(BattleTest, TheSwordReachesWithItsOffsetOnTheFacedSideAndItemsAndHostagesTouchTheBody)
+{
+    equip(0, 2);  // lion and the sword
+    enter(0);
+    PLAYER* p = mqd_player;
+    BoneSprite* weapon = p->getCurrentBoneSpriteWeapon();
+    ASSERT_NE(weapon, nullptr);
+    const float ww = weapon->bone_getContentSize().width;
+    const float off = static_cast<float>(p->weaponOffsetX);
+    ASSERT_GT(ww, 0);
+    EXPECT_EQ(p->weaponOffsetX, getPlayerWeaponOffsetX(0, 2, 1));
+    BoneSprite* enemy = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 80, 200);
+    ASSERT_NE(enemy, nullptr);
+    enemy->setPositionY(weapon->getPositionY());
+    const float wx = weapon->getPositionX();
+    // The enemy's box starts at its x less half its width; the sword's spans [x + off, x + off + ww]
+    // facing right and [x - off - ww, x - off] facing left.
+    struct Case {
+        float enemyLeft;
+        float facing;
+        bool hit;
+    } cases[] = {{wx + off + ww - 1, 1, true}, {wx + off + ww + 1, 1, false}, {wx - off - ww - 80 - 1, -1, false},
+                 {wx - off - ww - 80 + 1, -1, true},  {wx + off + ww - 1, -1, false}};
+    for (const Case& c : cases) {
+        enemy->setPositionX(c.enemyLeft + 40);
+        EXPECT_EQ(p->isAttackEnemySuccessful(2, enemy, c.facing, 0), c.hit) << c.enemyLeft << " facing " << c.facing;
+    }
+
+    // An item or a hostage counts when its box touches the body's (both from their lower-left corners).
+    const zge::Size body = p->getCurrentPlayerSprite()->bone_getContentSize();
+    zge::Node* item = zge::Node::create();
+    map()->addChild(item);
+    item->setPosition(p->getPositionX() + body.width - 1, p->getPositionY());
+    EXPECT_TRUE(p->isCollisonWithItem(item, zge::Size(30, 30)));
+    item->setPositionX(p->getPositionX() + body.width + 1);
+    EXPECT_FALSE(p->isCollisonWithItem(item, zge::Size(30, 30)));
+    BoneSprite* hostage = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 80, 120);
+    ASSERT_NE(hostage, nullptr);
+    map()->addChild(hostage);
+    hostage->setPosition(p->getPositionX() - 80 + 1, p->getPositionY());
+    EXPECT_TRUE(p->isCollisonWithHostage(hostage));
+    hostage->setPositionX(p->getPositionX() - 80 - 1);
+    EXPECT_FALSE(p->isCollisonWithHostage(hostage));
+}
