@@ -120,6 +120,21 @@ def p_frame(colour, width=8, radius=22):
     return draw
 
 
+def p_finger(colour):
+    # A pointing hand: the index finger's tip at the top edge, the fist below it.
+    def draw(d, w, h):
+        edge = darker(colour) + (255,)
+        d.rounded_rectangle([w * 0.12, h * 0.42, w - 3, h - 2], radius=int(w * 0.22), fill=colour + (255,),
+                            outline=edge, width=2)
+        d.rounded_rectangle([w * 0.3, 1, w * 0.62, h * 0.6], radius=int(w * 0.16), fill=colour + (255,),
+                            outline=edge, width=2)
+        d.line([w * 0.36, h * 0.58, w * 0.56, h * 0.58], fill=colour + (255,), width=3)
+        for k in range(3):
+            y = h * (0.62 + 0.1 * k)
+            d.line([w * 0.62, y, w * 0.86, y], fill=edge, width=1)
+    return draw
+
+
 def p_arrow(colour):
     def draw(d, w, h):
         d.polygon([(2, h * 0.3), (w * 0.6, h * 0.3), (w * 0.6, 2), (w - 2, h / 2), (w * 0.6, h - 2),
@@ -832,8 +847,7 @@ def screen_figure(sk, entry):
             sk.anims[n] = a.json()
         return [sign, head]
     if name == "finger":
-        main = Picture("finger_pic", 40, 60, p_box((240, 200, 160), 14, label="tap",
-                                                   label_colour=(80, 60, 40)))
+        main = Picture("finger_pic", 40, 64, p_finger((240, 200, 160)))
     elif name == "score_star":
         main = Picture("score_star_pic", 70, 70, p_star((250, 210, 60)))
     elif name.startswith("map_icon"):
@@ -851,6 +865,9 @@ def screen_figure(sk, entry):
         label = SCREEN_LABELS.get(name, name[:8])
         main = Picture(name + "_pic", max(100, 26 * len(label)), 70, p_box(colour, 14, label=label))
     emblem(sk, main)
+    if name == "finger":
+        # The tip is the skeleton's origin, so the hand hangs below the point it shows.
+        next(b for b in sk.bones if b["name"] == "main")["y"] = -main.h * 0.5
     if name == "dialogScene":
         # Centred on its position, like the dialog it frames.
         next(b for b in sk.bones if b["name"] == "main").pop("y", None)
@@ -858,7 +875,7 @@ def screen_figure(sk, entry):
         a = Anim(action["frames"])
         n = action["name"]
         if name == "finger":
-            a.translate("main", [(a.t(0), 0, 0), (a.t(0.5), 0, -14), (a.t(1), 0, 0)])
+            a.translate("main", [(a.t(0), 0, -14), (a.t(0.5), 0, 0), (a.t(1), 0, -14)])
         elif name.startswith("scene2_") and "wheel" in name:
             a_spin(a)
         elif name.startswith("scene2_"):
