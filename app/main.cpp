@@ -16,6 +16,8 @@
 #include "zge/Harness.h"
 #include "zge/Screenshot.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -46,7 +48,15 @@ int main(int argc, char** argv)
             continue;
         }
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-            QD_pinRandomSeed(std::strtol(argv[++i], nullptr, 10));
+            // A mistyped seed must not quietly pin 0: the run would repeat, but not the one asked for.
+            char* end = nullptr;
+            errno = 0;
+            const long seed = std::strtol(argv[++i], &end, 10);
+            if (errno != 0 || !end || *end || end == argv[i]) {
+                std::cerr << "--seed needs a whole number, got \"" << argv[i] << "\"\n";
+                return 2;
+            }
+            QD_pinRandomSeed(seed);
             continue;
         }
         args.push_back(argv[i]);

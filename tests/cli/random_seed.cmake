@@ -8,3 +8,6 @@ add_test(NAME cli.harness_seed_pins_random
 add_test(NAME cli.seeded_battle_repeats_exactly
          COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-seed-repeat
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/seed_repeat.cmake)
+add_test(NAME cli.seed_refuses_a_word
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DARGS=--seed\;forty -DEXPECT_STATUS=2
+                 -DEXPECT_ERR=--seed -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
