@@ -1,5 +1,5 @@
 # Copies the resources, takes one frame out of two atlases, points a layout at a frame no atlas holds
-# and a gift text at a picture that is not there, then expects the frames check and the scan of the
+# and a gift text at a picture that is not there, deletes an atlas the battle map loads, then expects the frames check and the scan of the
 # code's literal names to name each of them.
 # Arguments: ZOMBIE, PYTHON, SOURCE, WORK.
 string(RANDOM LENGTH 10 tag)
@@ -25,6 +25,7 @@ foreach(edit "uiNew/weapon_ui.plist|<key>pistol_UI.png</key>|<key>gone_pistol_UI
   string(REPLACE "${from}" "${to}" text "${text}")
   file(WRITE "${res}/${f}" "${text}")
 endforeach()
+file(REMOVE "${res}/map/scene4_2.plist")
 execute_process(COMMAND "${ZOMBIE}" --check-content --only frames --resources "${res}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 execute_process(COMMAND "${PYTHON}" "${SOURCE}/tests/cli/support/frame_literals.py"
@@ -46,7 +47,8 @@ if(NOT scan_rc EQUAL 1)
   message(FATAL_ERROR "expected the scan of the code to fail, got ${scan_rc}\n${scan}\n${scan_err}")
 endif()
 foreach(expect "Classes/PLAYER.cpp:[0-9]+: shadow01.png: neither a frame"
-               "Classes/GameDataTables.cpp:[0-9]+: pistol_UI.png: neither a frame")
+               "Classes/GameDataTables.cpp:[0-9]+: pistol_UI.png: neither a frame"
+               "Classes/GameMap.cpp:[0-9]+: map/scene4_2.plist: property list is missing")
   if(NOT scan MATCHES "${expect}")
     message(FATAL_ERROR "the scan of the code does not name '${expect}':\n${scan}")
   endif()

@@ -3,7 +3,7 @@
 
 Scans Classes/ (*.cpp, *.h) for string literals ending in .png or .jpg and reports each one that is
 neither a frame of an atlas under the resources (a plist with a "frames" dictionary) nor an image file
-there. A runtime check cannot see these literals, so this runs as a test beside `zombie --check-content`.
+there; a literal ending in .plist (an atlas or particle file the code loads) must be a file there. A runtime check cannot see these literals, so this runs as a test beside `zombie --check-content`.
 Prints "file:line: name: what is wrong" per problem; exit 0 when all are found, 1 otherwise.
 Names built at run time (a format, a joined path) are not literals and are not seen here.
 Usage: frame_literals.py [--sources DIR] [--resources DIR]
@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 # A C string literal, without escapes spanning quotes; picture names hold no backslashes or quotes.
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-PICTURE = re.compile(r"^[A-Za-z0-9_./-]+\.(png|jpg)$")
+PICTURE = re.compile(r"^[A-Za-z0-9_./-]+\.(png|jpg|plist)$")
 
 
 def atlas_frames(resources):
@@ -67,9 +67,12 @@ def main():
     seen = 0
     for rel, number, name in literals(args.sources):
         seen += 1
-        if name in frames or os.path.isfile(os.path.join(args.resources, name)):
+        if os.path.isfile(os.path.join(args.resources, name)):
             continue
-        problems.append(f"{rel}:{number}: {name}: neither a frame of a shipped atlas nor an image file")
+        if name.endswith(".plist"):
+            problems.append(f"{rel}:{number}: {name}: property list is missing")
+        elif name not in frames:
+            problems.append(f"{rel}:{number}: {name}: neither a frame of a shipped atlas nor an image file")
     for p in problems:
         print(p)
     print(f"frame literals: {seen} names in the code, {len(frames)} frames shipped, "
