@@ -966,8 +966,8 @@ class Content:
             f = self.c.fields(where, t, OPEN_KEYS)
             for k in OPEN_TEXTS:
                 self.text(where + "." + k, f[k], k)
-            if f["roleArchieveOpen"]:
-                self.c.bad(where, "nothing ever marks an achievement reached: such a hero can never open")
+            if f["roleArchieveOpen"] and f["roleArchieveOpenId"] not in range(21):
+                self.c.bad(where, "roleArchieveOpenId must name an achievement 0-20")
             if h and not any(f[k] for k in ("roleGateOpen", "roleWeaponOpen", "roleOtherRoleOpen",
                                              "roleCurrencyOpen")):
                 self.c.bad(where, "a locked hero needs a condition")
