@@ -1,14 +1,14 @@
 // Entry point of the desktop and headless game. Tool modes come first; otherwise the runner starts
 // the game. Game parts register themselves here (application factory, desktop backend, harness
 // commands and state fields) before the runner starts.
-#include "ContentCheck.h"
-#include "GameApplication.h"
-#include "GameScene.h"
-#include "ParentScene.h"
-#include "PlatformStandIn.h"
-#include "RandomTools.h"
-#include "SceneRegistry.h"
-#include "SaveInspector.h"
+#include "devtools/ContentCheck.h"
+#include "app/GameApplication.h"
+#include "battle/GameScene.h"
+#include "ui/ParentScene.h"
+#include "platform/PlatformStandIn.h"
+#include "ZombileTools/RandomTools.h"
+#include "ui/SceneRegistry.h"
+#include "devtools/SaveInspector.h"
 
 #include "zge/AudioEngine.h"
 #include "zge/DesktopBackend.h"

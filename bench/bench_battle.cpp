@@ -3,15 +3,15 @@
 // hero walking and the map scrolling, on the bounded map of level 0 and the endless map of level 7;
 // once without drawing and once drawn by the software renderer at 960 x 640.
 // "budget" is the mean frame time divided by 16.67 ms.
-#include "CoverEntryData.h"
-#include "GameApplication.h"
-#include "GameData.h"
-#include "GameMap.h"
-#include "GameScene.h"
-#include "PLAYER.h"
-#include "PhysicalForce.h"
-#include "SceneRegistry.h"
-#include "TollGateData.h"
+#include "saves/CoverEntryData.h"
+#include "app/GameApplication.h"
+#include "saves/GameData.h"
+#include "battle/GameMap.h"
+#include "battle/GameScene.h"
+#include "battle/PLAYER.h"
+#include "saves/PhysicalForce.h"
+#include "ui/SceneRegistry.h"
+#include "data/TollGateData.h"
 
 #include "zge/Clock.h"
 #include "zge/Director.h"

@@ -1,7 +1,7 @@
 // Start-up cost of the configuration: the game's load of all 29 scripts and the text table, beside
 // the plain lua5.1 interpreter running the same 29 files, and the ratio of the two.
-#include "LuaDataMgr.h"
-#include "ReadString.h"
+#include "data/LuaDataMgr.h"
+#include "data/ReadString.h"
 
 #include "zge/FileUtils.h"
 #include "zge/Log.h"

@@ -1,6 +1,6 @@
 // Cost of saving the main record, beside the bare minimum of a durable replace of the same 1572
 // bytes (write, fsync, rename), and the ratio of the two.
-#include "GameData.h"
+#include "saves/GameData.h"
 
 #include "zge/FileUtils.h"
 

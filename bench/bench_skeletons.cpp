@@ -1,7 +1,7 @@
 // Cost of one battle frame's worth of skeleton animation: 100 animated figures (zombies over the
 // cached skeleton data, heroes and effects from files) advanced by 1/60 s and drawn with the
 // software renderer at 960 x 640; also the update alone and the draw alone.
-#include "BoneSprite.h"
+#include "present/BoneSprite.h"
 
 #include "zge/Director.h"
 #include "zge/FileUtils.h"

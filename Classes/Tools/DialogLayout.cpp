@@ -1,4 +1,4 @@
-#include "DialogLayout.h"
+#include "Tools/DialogLayout.h"
 
 #include "zge/Director.h"
 

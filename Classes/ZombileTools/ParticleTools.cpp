@@ -1,4 +1,4 @@
-#include "ParticleTools.h"
+#include "ZombileTools/ParticleTools.h"
 
 #include "zge/Log.h"
 

@@ -1,4 +1,4 @@
-#include "QDTools.h"
+#include "ZombileTools/QDTools.h"
 
 #include "zge/Director.h"
 #include "zge/Font.h"

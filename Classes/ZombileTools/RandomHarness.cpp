@@ -1,4 +1,4 @@
-#include "RandomTools.h"
+#include "ZombileTools/RandomTools.h"
 
 #include "zge/DumpWriter.h"
 #include "zge/Harness.h"

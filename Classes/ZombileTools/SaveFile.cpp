@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "ZombileTools/SaveFile.h"
 
 #include "zge/Log.h"
 

@@ -1,4 +1,4 @@
-#include "TextTools.h"
+#include "ZombileTools/TextTools.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TimeTools.h"
+#include "ZombileTools/TimeTools.h"
 
 #include "zge/Clock.h"
 

@@ -1,7 +1,7 @@
 // Test driver loaded into the JVM beside libzombie.so: each native method of GameDriver makes one
 // game-side call, so the Java test sees exactly what the game sends.
-#include "NativeTools.h"
-#include "UmengInterface.h"
+#include "platform/NativeTools.h"
+#include "platform/UmengInterface.h"
 
 #include "zge/JniHelper.h"
 

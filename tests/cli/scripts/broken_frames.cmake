@@ -46,9 +46,9 @@ endforeach()
 if(NOT scan_rc EQUAL 1)
   message(FATAL_ERROR "expected the scan of the code to fail, got ${scan_rc}\n${scan}\n${scan_err}")
 endif()
-foreach(expect "Classes/PLAYER.cpp:[0-9]+: shadow01.png: neither a frame"
-               "Classes/GameDataTables.cpp:[0-9]+: pistol_UI.png: neither a frame"
-               "Classes/GameMap.cpp:[0-9]+: map/scene4_2.plist: property list is missing")
+foreach(expect "Classes/battle/PLAYER.cpp:[0-9]+: shadow01.png: neither a frame"
+               "Classes/data/GameDataTables.cpp:[0-9]+: pistol_UI.png: neither a frame"
+               "Classes/battle/GameMap.cpp:[0-9]+: map/scene4_2.plist: property list is missing")
   if(NOT scan MATCHES "${expect}")
     message(FATAL_ERROR "the scan of the code does not name '${expect}':\n${scan}")
   endif()

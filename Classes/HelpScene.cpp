@@ -1,9 +1,0 @@
-#include "HelpScene.h"
-
-#include "PlaceholderScene.h"
-
-zge::Scene* HelpScene::scene() { return createPlaceholderScene("HelpScene", "help pages"); }
-
-// Registered with the scene; nothing calls them.
-void HelpScene::helpScene_dialog_callback(uint8_t) {}
-void HelpScene::helpScene_progress_callback(uint8_t) {}

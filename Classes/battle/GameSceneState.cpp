@@ -1,0 +1,100 @@
+// The battle as the harness shows it, and the direct start of a level for development and tests.
+#include "battle/GameScene.h"
+
+#include "saves/CoverEntryData.h"
+#include "app/GameApplication.h"
+#include "data/GameDataTables.h"
+#include "battle/GameMap.h"
+#include "battle/PLAYER.h"
+#include "ui/SceneRegistry.h"
+#include "data/TollGateData.h"
+
+#include "zge/DumpWriter.h"
+#include "zge/Harness.h"
+#include "zge/Log.h"
+
+#include <memory>
+
+void GameScene::writeBattleState(zge::DumpWriter& w) const
+{
+    w.field("mainGameSceneIndex", static_cast<int>(mainGameSceneIndex));
+    w.field("isGamePause", isGamePause);
+    w.field("mapIndex", static_cast<int>(mapIndex));
+    w.field("modeIndex", static_cast<int>(modeIndex));
+    PLAYER* p = mqd_player;
+    w.field("heroLife", p ? p->playerMaxLife : 0);
+    w.field("heroMaxLife", gameMap ? static_cast<double>(gameMap->heroMaxLife) : 0.0);
+    w.field("heroX", p ? static_cast<double>(p->getPositionX()) : 0.0);
+    w.field("heroFacing", p ? static_cast<int>(p->getDirect()) : 1);
+    w.field("actionState", p ? p->actionState : 0);
+    w.field("heroAction", p ? p->getAction() : std::string());
+    w.field("weaponId", p ? p->weaponId : 0);
+    w.field("bulletNum", p ? p->bulletNum : 0);
+    w.field("mapLayerX", gameMap ? static_cast<double>(gameMap->getMapLayerPositionX()) : 0.0);
+    w.field("mapOffsetX", gameMap ? static_cast<double>(gameMap->getMapOffsetX()) : 0.0);
+    w.field("leftKeyDown", leftKeyDown);
+    w.field("rightKeyDown", rightKeyDown);
+    w.field("attackKeyDown", attackKeyDown);
+    w.field("comboStep1Ready", comboStep1Ready);
+    w.field("comboStep2Ready", comboStep2Ready);
+    w.field("comboStep3Ready", comboStep3Ready);
+    w.field("comboBusy", comboBusy);
+    w.field("moveLock", moveLock);
+    w.field("laserRepair", laserRepair);
+    w.field("skillActive", skillActive);
+    w.field("screenWhitened", screenWhitened);
+    w.field("moveAttackBusy", moveAttackBusy);
+    w.field("swingEnded", swingEnded);
+    w.field("enemyCount", gameMap ? static_cast<int>(gameMap->enemyArray.size()) : 0);
+    w.field("itemCount", gameMap ? static_cast<int>(gameMap->itemArray.size()) : 0);
+    w.field("bulletCount", gameMap ? static_cast<int>(gameMap->bulletArray.size()) : 0);
+}
+
+bool startLevelDirect(int level)
+{
+    if (!((level >= 0 && level < GATE_COUNT) || level == SPECIAL_GATE_INDEX)) {
+        zge::logError("start level: %d is no level (0-%d, or %d)", level, GATE_COUNT - 1, SPECIAL_GATE_INDEX);
+        return false;
+    }
+    // What the cover would have done first: the scripts, the saves and the tutorial flags.
+    runCoverEntryDataSteps();
+    tollGateIdIndex = level;
+    modeIndex = level == SPECIAL_GATE_INDEX ? SPECIAL_GATE_INDEX : 0;
+    initTollGateGeneralData(tollGateTableName(level).c_str());
+    ui_change(MQD_UI_GAME);
+    return true;
+}
+
+namespace {
+
+class DirectLevelApplication : public GameApplication {
+public:
+    explicit DirectLevelApplication(int level) : m_level(level) {}
+    bool applicationDidFinishLaunching() override
+    {
+        if (!GameApplication::applicationDidFinishLaunching())
+            return false;
+        return startLevelDirect(m_level);
+    }
+
+private:
+    int m_level;
+};
+
+} // namespace
+
+void registerBattleHarness(int startLevel)
+{
+    zge::Harness::addStateProvider("battle", [](zge::DumpWriter& w) {
+        w.key("battle");
+        if (!gameScene) {
+            w.null();
+            return;
+        }
+        w.beginObject();
+        gameScene->writeBattleState(w);
+        w.endObject();
+    });
+    if (startLevel >= 0)
+        zge::Harness::setApplicationFactory([startLevel] { return std::make_unique<DirectLevelApplication>(startLevel); });
+}
