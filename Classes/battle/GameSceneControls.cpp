@@ -428,8 +428,9 @@ void GameScene::onTouchesMoved(const std::vector<zge::Touch*>& touches, zge::Tou
             }
             continue;
         }
-        // Small slides are noise; the rest of the event is not looked at either.
-        if (std::abs(loc.x - lastRockerPoint.x) < 3 || std::abs(loc.y - lastRockerPoint.y) < 3)
+        // A slide of under 3 points both ways is jitter; the rest of the event is not looked at either.
+        // (Either way would drop every level drag once the first one has set the point.)
+        if (std::abs(loc.x - lastRockerPoint.x) < 3 && std::abs(loc.y - lastRockerPoint.y) < 3)
             return;
         lastRockerPoint = loc;
         const bool left = dir == ROCKER_LEFT;
@@ -458,18 +459,11 @@ void GameScene::onTouchesEnded(const std::vector<zge::Touch*>& touches, zge::Tou
         if (!rocker || !mqd_player)
             return;
         if (rocker->isTouch(t->getID())) {
+            // Both sides end, whichever side the knob was lifted on: a finger that slid across the
+            // centre could otherwise leave the other side's key held.
             if (!heroDying()) {
-                switch (rocker->getPointType()) {
-                case ROCKER_LEFT:
-                    gameLeftMoveButtonUpFunc();
-                    break;
-                case ROCKER_RIGHT:
-                    gameRightMoveButtonUpFunc();
-                    break;
-                default:
-                    gameLeftMoveButtonUpFunc();
-                    gameRightMoveButtonUpFunc();
-                }
+                gameLeftMoveButtonUpFunc();
+                gameRightMoveButtonUpFunc();
             }
             rocker->Ended();
         }

@@ -87,10 +87,15 @@ TEST_F(BattleTest, ASmallSlideOnTheJoystickChangesNothing)
     EXPECT_FALSE(gameScene->leftKeyDown);
     EXPECT_EQ(mqd_player->getDirect(), 1);
     EXPECT_NE(gameScene->lastRockerPoint, last);
-    touch(1, 150, 171, zge::TouchPhase::Moved);  // 1 point off vertically: ignored
+    touch(1, 250, 171, zge::TouchPhase::Moved);  // 2 and 1 points off: jitter, ignored
     EXPECT_TRUE(gameScene->rightKeyDown);
-    EXPECT_EQ(mqd_player->getDirect(), 1);
+    EXPECT_EQ(gameScene->lastRockerPoint, zge::Vec2(252, 170));
+    touch(1, 150, 171, zge::TouchPhase::Moved);  // far left at nearly the same height: walking left
+    EXPECT_TRUE(gameScene->leftKeyDown);
+    EXPECT_FALSE(gameScene->rightKeyDown);
+    EXPECT_EQ(mqd_player->getDirect(), -1);
     touch(1, 200, 150, zge::TouchPhase::Moved);  // back to the centre line: released
+    EXPECT_FALSE(gameScene->leftKeyDown);
     EXPECT_FALSE(gameScene->rightKeyDown);
     touch(1, 200, 150, zge::TouchPhase::Ended);
 }
