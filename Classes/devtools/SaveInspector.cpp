@@ -101,7 +101,8 @@ private:
 // The hero tables from the resources, without a screen of load errors when none are shipped there.
 int heroWeaponIfTablesShipped(int hero)
 {
-    if (!LuaDataMgr::getInstance()->isLoaded() && !zge::FileUtils::instance().isFileExist("lua/playerAttrContainer.lua"))
+    const bool shipped = zge::FileUtils::instance().isFileExist("lua/playerAttrContainer.lua");
+    if (!LuaDataMgr::getInstance()->isLoaded() && !shipped)
         return -1;
     return heroSpecialWeaponFromTables(hero);
 }
@@ -453,13 +454,13 @@ int showSaveCommand(int argc, char** argv, const std::string& defaultResources)
     std::string dir;
     std::string resources = defaultResources;
     for (int i = 1; i < argc; ++i) {
-        const bool isDir = std::strcmp(argv[i], "--data-dir") == 0;
-        if (isDir || std::strcmp(argv[i], "--resources") == 0) {
+        const bool isDataDir = std::strcmp(argv[i], "--data-dir") == 0;
+        if (isDataDir || std::strcmp(argv[i], "--resources") == 0) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "zombie --show-save: %s needs a folder\n", argv[i]);
                 return 2;
             }
-            (isDir ? dir : resources) = argv[++i];
+            (isDataDir ? dir : resources) = argv[++i];
         }
     }
     if (!resources.empty())
