@@ -29,7 +29,7 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--show-save") == 0)
-            return showSaveCommand(argc, argv);
+            return showSaveCommand(argc, argv, ZOMBIE_DEFAULT_RESOURCES);
     }
     // --seed N pins the random source for the whole run; the runner does not know the option, so it
     // is taken out here.

@@ -411,7 +411,8 @@ void GameMap::initGameMap()
     p->comboNum = 0;
     loadHeroRecords();
     continuPressed = p->weaponId == 1;
-    heroMaxLife = static_cast<float>(p->playerMaxLife + gameHistoryData.heroData[p->roleId].lifeBonus);
+    heroMaxLife = static_cast<float>(
+        heroBattleMaxLife(p->roleId, p->playerMaxLife, gameHistoryData.heroData[p->roleId].lifeBonus));
     p->playerMaxLife = static_cast<int32_t>(heroMaxLife);
     const int before = p->weaponId;
     initWeaponSlot();

@@ -5,7 +5,11 @@
 #include "data/ReadString.h"
 #include "ZombileTools/TextTools.h"
 
+#include "zge/Log.h"
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 using ELuna::LuaTable;
 
@@ -103,6 +107,20 @@ int heroSpecialWeaponId(int hero)
     LuaTable role(dataState("lua/playerAttrContainer.lua"), PlayerAttrTable[clampHeroIndex(hero)]);
     LuaTable t = role.get<LuaTable>("playerId");
     return t.get<int>("playerSpecialWeaponID");
+}
+
+int32_t heroBattleMaxLife(int hero, int32_t tableLife, int32_t savedLifeBonus)
+{
+    // The battle keeps the life as a float too: stay where float and int32 agree exactly.
+    constexpr int64_t kLifeMax = std::numeric_limits<int32_t>::max() - 127;
+    const int64_t sum = int64_t{tableLife} + savedLifeBonus;
+    if (sum > 0)
+        return static_cast<int32_t>(std::min(sum, kLifeMax));
+    // A broken table must not start him dead either.
+    const int32_t life = std::max<int32_t>(tableLife, 1);
+    zge::logError("hero %d: life %d + saved bonus %d is not positive; he starts with his level-1 life %d", hero,
+                  tableLife, savedLifeBonus, life);
+    return life;
 }
 
 std::string heroWeaponFrameTableName(int hero, int weapon)

@@ -122,6 +122,11 @@ void readShopWeaponItem(_shopWeaponItem& item, int weapon);
 
 /// The hero's own weapon index, read from his attribute table.
 int heroSpecialWeaponId(int hero);
+/// The hero's life for a battle: his table's life plus his saved life bonus. A damaged save can make
+/// that sum 0 or less, and he would start dead; then he gets his table's (level-1) life, with a log
+/// line. Never below 1, and never so large that the battle's float copy of it leaves the int32 range.
+int32_t heroBattleMaxLife(int hero, int32_t tableLife, int32_t savedLifeBonus);
+
 /// Skill kind of the current hero, from his special weapon.
 int obtainCurrentSkillType();
 

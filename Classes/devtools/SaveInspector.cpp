@@ -1,11 +1,13 @@
 #include "devtools/SaveInspector.h"
 
+#include "data/LuaDataMgr.h"
 #include "saves/PhysicalForce.h"
 #include "ZombileTools/SaveFile.h"
 
 #include "zge/DumpWriter.h"
 #include "zge/FileUtils.h"
 #include "zge/Harness.h"
+#include "zge/Log.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -95,6 +97,15 @@ public:
 private:
     zge::DumpWriter& m_w;
 };
+
+// The hero tables from the resources, without a screen of load errors when none are shipped there.
+int heroWeaponIfTablesShipped(int hero)
+{
+    const bool shipped = zge::FileUtils::instance().isFileExist("lua/playerAttrContainer.lua");
+    if (!LuaDataMgr::getInstance()->isLoaded() && !shipped)
+        return -1;
+    return heroSpecialWeaponFromTables(hero);
+}
 
 struct FileReport {
     const char* name;
@@ -288,7 +299,7 @@ void registerSaveStateProvider()
     zge::Harness::addStateProvider("saves", [](zge::DumpWriter& w) { writeSaveState(w); });
 }
 
-std::string describeSaveFolder(const std::string& dir, int* problems)
+std::string describeSaveFolder(const std::string& dir, int* problems, const HeroSpecialWeaponLookup& specialWeapon)
 {
     // Raw copies, decoded as they are; the range check runs on a second copy only to report.
     _gameHistoryData game{};
@@ -326,9 +337,19 @@ std::string describeSaveFolder(const std::string& dir, int* problems)
         for (auto& hero : copy.heroData)
             hero.heroLevel = 1;
         std::memcpy(&copy, &game, reports[0].read.bytesRead);
-        // The hero tables are not loaded here: a weapon the hero cannot hold is reported as such.
+        // The game's own correction, so the value named is the one the game will use.
+        bool noHeroTables = false;
+        auto ownWeapon = [&](int hero) {
+            int weapon = specialWeapon ? specialWeapon(hero) : heroWeaponIfTablesShipped(hero);
+            noHeroTables = noHeroTables || weapon < 0;
+            return weapon;
+        };
         if (reports[0].read.existed)
-            reports[0].outOfRange = sanitizeGameHistoryData(copy, [](int) { return -1; });
+            reports[0].outOfRange = sanitizeGameHistoryData(copy, ownWeapon);
+        if (noHeroTables)
+            reports[0].outOfRange.push_back("currentWeapon: no hero tables under " +
+                                            zge::FileUtils::instance().resourceRoot() +
+                                            " (give --resources DIR); the game uses the hero's own weapon");
         int32_t e = energy.energy;
         if (reports[1].read.existed)
             reports[1].outOfRange = sanitizePhysicalForce(e);
@@ -428,18 +449,27 @@ std::string describeSaveFolder(const std::string& dir, int* problems)
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-int showSaveCommand(int argc, char** argv)
+int showSaveCommand(int argc, char** argv, const std::string& defaultResources)
 {
     std::string dir;
+    std::string resources = defaultResources;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0) {
+        const bool isDataDir = std::strcmp(argv[i], "--data-dir") == 0;
+        if (isDataDir || std::strcmp(argv[i], "--resources") == 0) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "zombie --show-save: --data-dir needs a folder\n");
+                std::fprintf(stderr, "zombie --show-save: %s needs a folder\n", argv[i]);
                 return 2;
             }
-            dir = argv[++i];
+            (isDataDir ? dir : resources) = argv[++i];
         }
     }
+    if (!resources.empty())
+        zge::FileUtils::instance().setResourceRoot(resources);
+    // Loading the hero tables talks a lot; only what goes wrong belongs beside the JSON.
+    zge::setLogSink([](zge::LogLevel level, const std::string& line) {
+        if (level != zge::LogLevel::Debug)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    });
     if (dir.empty())
         dir = zge::FileUtils::instance().getWritablePath();
     std::error_code ec;
@@ -450,5 +480,6 @@ int showSaveCommand(int argc, char** argv)
     std::fwrite(json.data(), 1, json.size(), stdout);
     if (problems > 0)
         std::fprintf(stderr, "zombie --show-save: %d problem(s), listed under \"problems\"\n", problems);
+    zge::setLogSink({});
     return 0;
 }

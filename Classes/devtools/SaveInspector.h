@@ -47,15 +47,19 @@ void writeSaveState(SaveJsonSink& out);
 void writeSaveState(zge::DumpWriter& out);
 
 /// The six files of `dir` decoded as one JSON document. `problems` gets the number of files that are
-/// missing, short, too long, unreadable or hold values out of range.
-std::string describeSaveFolder(const std::string& dir, int* problems = nullptr);
+/// missing, short, too long, unreadable or hold values out of range. Values out of range are named
+/// with what the game corrects them to; a current weapon the hero cannot hold becomes his own weapon,
+/// from `specialWeapon` or by default from the hero tables under the resource root.
+std::string describeSaveFolder(const std::string& dir, int* problems = nullptr,
+                               const HeroSpecialWeaponLookup& specialWeapon = {});
 
 /// Adds the saved records to the harness's `state` document (provider "saves").
 void registerSaveStateProvider();
 
-/// `zombie --show-save [--data-dir DIR]`: prints describeSaveFolder() of DIR (the player's data folder
-/// by default) on stdout. Returns the exit status.
-int showSaveCommand(int argc, char** argv);
+/// `zombie --show-save [--data-dir DIR] [--resources DIR]`: prints describeSaveFolder() of the data
+/// folder (the player's by default) on stdout, with the hero tables of the resources
+/// (`defaultResources` unless given). Returns the exit status.
+int showSaveCommand(int argc, char** argv, const std::string& defaultResources = {});
 
 /// Text made safe for JSON: cut at the first zero or at `size`, invalid UTF-8 bytes replaced by '?'.
 std::string saveTextForJson(const char* text, size_t size);

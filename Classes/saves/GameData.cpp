@@ -48,16 +48,6 @@ static_assert(sizeof(PhysicalFile) == PHYSICAL_DATA_SIZE, "energy file layout");
 ZOMBIE_SAVE_AT(PhysicalFile, energy, 0);
 ZOMBIE_SAVE_AT(PhysicalFile, intervalStart, 4);
 
-// The hero tables may be absent (a broken install); a bad save must still load.
-int specialWeaponFromTables(int hero)
-{
-    try {
-        return heroSpecialWeaponId(hero);
-    } catch (const ELuna::AssertFail&) {
-        return -1;
-    }
-}
-
 void clampField(std::vector<std::string>& fixes, const std::string& name, int32_t& value, int32_t lo, int32_t hi,
                 int32_t fallback)
 {
@@ -120,6 +110,16 @@ bool saveRecord(const char* file, const void* record, size_t size)
 
 } // namespace
 
+int heroSpecialWeaponFromTables(int hero)
+{
+    // The hero tables may be absent (a broken install); a bad save must still load.
+    try {
+        return heroSpecialWeaponId(hero);
+    } catch (const ELuna::AssertFail&) {
+        return -1;
+    }
+}
+
 std::string saveFilePath(const char* fileName)
 {
     std::string dir = zge::FileUtils::instance().getWritablePath();
@@ -145,10 +145,13 @@ void setSavedWeaponName(int weapon, const std::string& name)
 std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& d, const HeroSpecialWeaponLookup& specialWeapon)
 {
     std::vector<std::string> fixes;
+    // A negative balance would be drawn and spent as if it were money.
+    clampToRange(fixes, "goldMoney", d.goldMoney, 0, std::numeric_limits<int32_t>::max());
+    clampToRange(fixes, "blueDiamond", d.blueDiamond, 0, std::numeric_limits<int32_t>::max());
     clampField(fixes, "currentHero", d.currentHero, 0, HERO_COUNT - 1, clampHeroIndex(d.currentHero));
     if (!isReachableHeroWeapon(d.currentHero, d.currentWeapon)) {
         // Only asked for a bad value, so a good save never needs the tables.
-        int special = specialWeapon ? specialWeapon(d.currentHero) : specialWeaponFromTables(d.currentHero);
+        int special = specialWeapon ? specialWeapon(d.currentHero) : heroSpecialWeaponFromTables(d.currentHero);
         int fixed = clampHeroWeapon(d.currentHero, d.currentWeapon, special);
         fixes.push_back("currentWeapon " + std::to_string(d.currentWeapon) + " -> " + std::to_string(fixed));
         d.currentWeapon = fixed;

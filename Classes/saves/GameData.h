@@ -263,7 +263,12 @@ int32_t* gameHistoryMaterial(int materialId);
 /// Copies a translated weapon name into the saved record, cut on a character boundary.
 void setSavedWeaponName(int weapon, const std::string& name);
 
-/// Brings index-like values into range and ends text fields in a zero. Each returns what it changed,
+/// The hero's own weapon from his attribute table, or -1 when the tables cannot be read. The default
+/// lookup of sanitizeGameHistoryData, so the game and the save inspector correct alike.
+int heroSpecialWeaponFromTables(int hero);
+
+/// Brings index-like values and the currencies (never negative) into range and ends text fields in a
+/// zero. Each returns what it changed,
 /// one line per field ("currentHero 9 -> 0"), for the log and the save inspector.
 /// `specialWeapon` gives a hero's own weapon (-1 when unknown), the replacement for a current weapon
 /// the hero cannot hold; by default it asks the hero tables.

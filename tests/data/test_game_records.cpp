@@ -8,12 +8,16 @@
 #include "data/TollGateData.h"
 
 #include "zge/FileUtils.h"
+#include "zge/Log.h"
 
 #include <lua.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -284,4 +288,34 @@ TEST_F(Records, AchievementsReachedAtTheirGoal)
     _ARCHIEVE_S zeroGoal{};
     zeroGoal.archieveType = 2;
     EXPECT_TRUE(isArchieveReached(zeroGoal)) << "a zero goal is met without dividing by it";
+}
+
+TEST(HeroBattleLife, ADamagedBonusNeverStartsTheHeroDead)
+{
+    struct Case {
+        int32_t tableLife, bonus, expected;
+        bool logged;
+    } cases[] = {
+        {1200, 0, 1200, false},
+        {1200, 3600, 4800, false},                       // a levelled-up hero
+        {1200, -1199, 1, false},                         // still alive, however little
+        {1200, -1200, 1200, true},                       // 0 would be dead: the level-1 life
+        {1400, -2000000000, 1400, true},
+        {1400, std::numeric_limits<int32_t>::min(), 1400, true},
+        {1400, std::numeric_limits<int32_t>::max(), 2147483520, false},  // no overflow, float-exact
+        {0, 0, 1, true},                                 // a broken table as well
+    };
+    std::vector<std::string> errors;
+    zge::setLogSink([&](zge::LogLevel level, const std::string& line) {
+        if (level == zge::LogLevel::Error)
+            errors.push_back(line);
+    });
+    for (const auto& c : cases) {
+        errors.clear();
+        const int32_t life = heroBattleMaxLife(3, c.tableLife, c.bonus);
+        EXPECT_EQ(life, c.expected) << c.tableLife << " + " << c.bonus;
+        EXPECT_EQ(static_cast<int32_t>(static_cast<float>(life)), life) << "the battle's float copy";
+        EXPECT_EQ(errors.size(), c.logged ? 1u : 0u) << c.tableLife << " + " << c.bonus;
+    }
+    zge::setLogSink({});
 }

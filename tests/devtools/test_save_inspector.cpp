@@ -86,6 +86,32 @@ TEST_F(SaveTest, InspectorChecksOnlyTheBytesAShortFileHolds)
     EXPECT_NE(all.find("levels[2].bestStars 9 -> 3"), std::string::npos) << all;
 }
 
+TEST_F(SaveTest, InspectorNamesTheValuesTheGameWillUse)
+{
+    // Hero 3 holds the claws only the boxing hero can use, and the wallet is in debt.
+    std::string bytes(GAME_DATA_SIZE, '\0');
+    for (int h = 0; h < HERO_COUNT; ++h)
+        putInt32(bytes, 1044 + h * 88, 1);
+    putInt32(bytes, 0, -5);
+    putInt32(bytes, 4, -7);
+    putInt32(bytes, 32, 3);
+    putInt32(bytes, 36, 7);
+    writeFile("zombieData.dat", bytes);
+    const HeroSpecialWeaponLookup own = [](int h) { return h == 3 ? 4 : -1; };
+
+    std::string said;
+    for (const auto& p : parse(describeSaveFolder(dir, nullptr, own))["problems"].GetArray())
+        said += std::string(p.GetString()) + "\n";
+    for (const std::string fix : {"goldMoney -5 -> 0", "blueDiamond -7 -> 0", "currentWeapon 7 -> 4"})
+        EXPECT_NE(said.find(fix), std::string::npos) << said;
+
+    // Without tables the inspector says it could not know the hero's own weapon.
+    said.clear();
+    for (const auto& p : parse(describeSaveFolder(dir, nullptr, [](int) { return -1; }))["problems"].GetArray())
+        said += p.GetString();
+    EXPECT_NE(said.find("no hero tables"), std::string::npos) << said;
+}
+
 TEST_F(SaveTest, InspectorOfAnEmptyOrMissingFolder)
 {
     int problems = 0;

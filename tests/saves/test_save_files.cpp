@@ -5,6 +5,7 @@
 #include "data/GameProgressView.h"
 #include "ZombileTools/TimeTools.h"
 
+#include <limits>
 #include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -223,6 +224,9 @@ TEST_F(SaveTest, CorruptValuesAreBroughtIntoRangeAndNeverWrittenBack)
         int32_t expected;
     };
     const Case cases[] = {
+        {0, -5, 0},                          // negative gold
+        {4, std::numeric_limits<int32_t>::min(), 0},  // negative diamonds
+        {8, -4, -4},                         // a counter no one spends is left as it is
         {32, 9, 0},                          // currentHero outside 0..5
         {116 + 2 * 24, 45, 29},              // upgrade level of weapon 2 above 29
         {116 + 4 * 24, -3, 0},               // and below 0
@@ -253,6 +257,8 @@ TEST_F(SaveTest, CorruptValuesAreBroughtIntoRangeAndNeverWrittenBack)
     EXPECT_EQ(std::strlen(gameHistoryData.weaponName[3]), 31u);
     ASSERT_EQ(errors.size(), 1u);  // one line lists every correction
     EXPECT_NE(errors[0].find("currentHero 9 -> 0"), std::string::npos);
+    EXPECT_NE(errors[0].find("goldMoney -5 -> 0"), std::string::npos);
+    EXPECT_NE(errors[0].find("blueDiamond -2147483648 -> 0"), std::string::npos);
 }
 
 TEST_F(SaveTest, CurrentWeaponMustExistForTheCurrentHero)
@@ -306,6 +312,7 @@ TEST_F(SaveTest, RandomGarbageNeverLeavesAnIndexOutOfRange)
         ASSERT_TRUE(readShopData());
         ASSERT_TRUE(readPhysicalData());
         const _gameHistoryData& g = gameHistoryData;
+        ASSERT_TRUE(g.goldMoney >= 0 && g.blueDiamond >= 0);
         ASSERT_TRUE(g.currentHero >= 0 && g.currentHero < HERO_COUNT);
         ASSERT_TRUE(g.currentWeapon >= 0 && g.currentWeapon < WEAPON_COUNT);
         ASSERT_TRUE(g.currentWeapon != 7 || g.currentHero == 5);
