@@ -4,7 +4,7 @@
 # a hero who starts alive.
 # This file registers the test when CMake includes it, and is the test when run with -P.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  add_test(NAME cli_damaged_save_shown_as_played
+  add_test(NAME cli.damaged_save_shown_as_played
     COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -P ${CMAKE_CURRENT_LIST_FILE})
   return()
 endif()
