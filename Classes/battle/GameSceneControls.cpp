@@ -2,7 +2,6 @@
 // keyboard and a game controller on the desktop.
 #include "battle/GameScene.h"
 
-#include "battle/BattleLifecycle.h"
 #include "ui/BeginnerGuid.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
@@ -30,16 +29,12 @@ bool heroDying()
     return mqd_player && (mqd_player->actionState == PLAYER_ACTION_DEAD || mqd_player->getPlayerDead());
 }
 
-void aimNearest(GameScene* s)
-{
-    if (battleAttackHooks().aimNearest)
-        battleAttackHooks().aimNearest(s);
-}
+void aimNearest(GameScene* s) { s->systems().combat->aimNearest(s); }
 
 void ejectCase(GameScene* s)
 {
-    if (battleAttackHooks().ejectCase && mqd_player)
-        battleAttackHooks().ejectCase(s, mqd_player->getDirect());
+    if (mqd_player)
+        s->systems().physics->ejectCase(s, mqd_player->getDirect());
 }
 
 void tint(zge::Sprite* button, bool pressed)
@@ -94,11 +89,10 @@ void GameScene::moveGuide()
     if (gameHistoryData.gateData[0].passed || !gameMap || !gameMap->waitingFirstMove)
         return;
     gameMap->waitingFirstMove = false;
-    removeChildByTag(BEGINNER_GUIDE_TAG);  // gone already after a tap in its cut-out; not after a key
+    removeChildByTag(kTutorialOverlayTag);  // gone already after a tap in its cut-out; not after a key
     gameMap->readyFinish();
-    static bool attackGuideScheduled = false;
-    if (!beginnerGuideData.attackBeginnerGuide && !attackGuideScheduled) {
-        attackGuideScheduled = true;
+    if (!beginnerGuideData.attackBeginnerGuide && !m_attackGuideScheduled) {
+        m_attackGuideScheduled = true;
         schedule(ZGE_SELECTOR(GameScene::GameScene_attackBeginnerGuide), 1.5f);
     }
     UmengInterface::getInstance()->onEvent("first_stage1_move");
@@ -119,10 +113,10 @@ void GameScene::GameScene_attackBeginnerGuide(float)
     const float W = winSize.width, H = winSize.height;
     const float R = (W / 960.f - 1.f) * 800.f;
     const float e = H > 640 ? (H / 640.f - 1.f) * 120.f : 0.f;
-    removeChildByTag(BEGINNER_GUIDE_TAG);
+    removeChildByTag(kTutorialOverlayTag);
     if (BeginnerGuid* guide = BeginnerGuid::create("gameScene_attack.png", zge::Rect(876 + R, 565 + e, 130, 130), 0, 4,
                                                    876 + R, 1, 1))
-        addChild(guide, kBeginnerGuideZ, BEGINNER_GUIDE_TAG);
+        addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
     gameAllAnimatePause();
 }
 
@@ -135,7 +129,7 @@ void GameScene::fireGuide()
     gameMap->holdFlag = false;
     isGamePause = false;
     gameAllAnimateResume();
-    removeChildByTag(BEGINNER_GUIDE_TAG);
+    removeChildByTag(kTutorialOverlayTag);
     UmengInterface::getInstance()->onEvent("first_stage1_fire");
     beginnerGuideData.attackBeginnerGuide = 1;
     saveBeginnerGuideData();
@@ -175,8 +169,8 @@ void GameScene::comboTap()
         comboStep3Ready = false;
         name = skill ? "skill_02" : "attack_02";
     }
-    if (!name.empty() && weaponInHand() == USER_ID_BOXING && battleAttackHooks().punchWave)
-        battleAttackHooks().punchWave(this, name);
+    if (!name.empty() && weaponInHand() == USER_ID_BOXING)
+        systems().combat->punchWave(this, name);
 }
 
 void GameScene::attackPress()
@@ -186,13 +180,13 @@ void GameScene::attackPress()
     fireGuide();
     const int w = weaponInHand();
     if (continuPressed) {
-        setBattleAttackPressTime(millisecondNow());
+        m_attackPressTime = millisecondNow();
         if (w == USER_ID_MACHINEGUN)
-            setBattleContinuousStopRequest(false);
+            m_continuousStopRequest = false;
     }
     tint(attackButton, true);
     swingEnded = false;
-    setBattleHitStarted(false);
+    m_hitStarted = false;
     const bool skill = skillOn();
     const int hero = mqd_player->roleId;
     const bool ammo = mqd_player->bulletNum > 0;
@@ -276,7 +270,7 @@ void GameScene::attackRelease()
     tint(attackButton, false);
     if (weaponInHand() == USER_ID_MACHINEGUN && continuPressed) {
         changeAction(leftKeyDown || rightKeyDown ? PLAYER_ACTION_WALK : PLAYER_ACTION_STAND, &attackKeyDown, false);
-        setBattleContinuousFire(false, true);
+        setContinuousFire(false, true);
         moveLock = false;
     }
 }
@@ -285,7 +279,7 @@ void GameScene::gameAttackButtonResetFunc()
 {
     tint(attackButton, false);
     if (continuPressed && weaponInHand() == USER_ID_MACHINEGUN) {
-        setBattleContinuousFire(true, false);
+        setContinuousFire(true, false);
         leftKeyDown = false;
         rightKeyDown = false;
         if (!attackKeyDown)
@@ -423,7 +417,7 @@ void GameScene::onTouchesMoved(const std::vector<zge::Touch*>& touches, zge::Tou
                 tint(attackButton, false);
                 if (!leftKeyDown && !rightKeyDown)
                     changeAction(PLAYER_ACTION_STAND, &attackKeyDown, false);
-                setBattleContinuousFire(false, true);
+                setContinuousFire(false, true);
                 moveLock = false;
             }
             continue;
@@ -446,7 +440,7 @@ void GameScene::onTouchesMoved(const std::vector<zge::Touch*>& touches, zge::Tou
             leftKeyDown = false;
             rightKeyDown = false;
             if (weaponInHand() == USER_ID_MACHINEGUN)
-                setBattleContinuousFire(true, false);
+                setContinuousFire(true, false);
             left ? gameLeftMoveButtonDownFunc() : gameRightMoveButtonDownFunc();
         }
     }
@@ -560,7 +554,6 @@ int GameScene::heldKeysOfRole(int role) const
 
 void GameScene::keyBackClicked()
 {
-    // The pause layer is raised by the pause code through the lifecycle hook.
-    if (mainGameSceneIndex == 0 && !isGamePause && battleLifecycle().gamePause)
-        battleLifecycle().gamePause();
+    if (mainGameSceneIndex == 0 && !isGamePause)
+        gamePause();
 }

@@ -12,7 +12,6 @@
 #include <utility>
 
 PlayerDataLast _playerDataLast;
-PLAYER* mqd_player = nullptr;
 
 PLAYER* PLAYER::shared()
 {

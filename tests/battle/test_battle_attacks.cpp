@@ -6,7 +6,7 @@
 #include "data/HeroWeaponData.h"
 #include "ZombileTools/TimeTools.h"
 
-using battletest::BattleTest;
+using namespace battletest;
 
 namespace {
 
@@ -98,12 +98,13 @@ TEST_F(BattleTest, ASmallSlideOnTheJoystickChangesNothing)
 TEST_F(BattleTest, DeathInTheSpecialModeGoesStraightToTheSettlement)
 {
     int settlements = 0;
-    setSettlementLayerFactory([&]() -> zge::Node* {
+    TestOverlays* overlays = use<TestOverlays>(&BattleSystems::overlays);
+    overlays->settlement = [&]() -> zge::Node* {
         ++settlements;
         return zge::Layer::create();
-    });
+    };
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    overlays->revive = [&](GameScene*) { ++offers; };
     enter(999);
     waitReady();
     ASSERT_EQ(modeIndex, 999);
@@ -122,7 +123,7 @@ TEST_F(BattleTest, DeathInTheSpecialModeGoesStraightToTheSettlement)
 TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
 {
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene*) { ++offers; };
     enter(0);
     waitReady();
     mqd_player->setPlayerHitLock(true);
@@ -137,9 +138,9 @@ TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
 TEST_F(BattleTest, OnAnEscortLevelTheDeathWaitsForTheEscortsFigure)
 {
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene*) { ++offers; };
     BoneSprite* figure = nullptr;
-    setNpcFigureSource([&](GameMap*) { return figure; });
+    use<TestNpcs>(&BattleSystems::npcs)->onFigure = [&](GameMap*) { return figure; };
     enter(0, [] { gateGeneralData.taskType = 6; });
     waitReady();
     figure = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
@@ -253,16 +254,20 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     int aims = 0, sorts = 0;
     std::vector<float> cases;
     std::vector<std::string> waves;
-    BattleAttackHooks& hooks = battleAttackHooks();
-    hooks.aimNearest = [&](GameScene* s) {
-        EXPECT_EQ(s, gameScene);
-        ++aims;
+    // Each battle is built with its own systems.
+    auto install = [&] {
+        TestCombat* combat = use<TestCombat>(&BattleSystems::combat);
+        combat->onAim = [&](GameScene* s) {
+            EXPECT_EQ(s, gameScene);
+            ++aims;
+        };
+        combat->onSort = [&](GameScene*) { ++sorts; };
+        combat->onPunchWave = [&](GameScene*, const std::string& step) { waves.push_back(step); };
+        use<TestPhysics>(&BattleSystems::physics)->onEjectCase = [&](GameScene*, float f) { cases.push_back(f); };
     };
-    hooks.sortEnemies = [&](GameScene*) { ++sorts; };
-    hooks.ejectCase = [&](GameScene*, float facing) { cases.push_back(facing); };
-    hooks.punchWave = [&](GameScene*, const std::string& step) { waves.push_back(step); };
 
     equip(2, 1);  // rambo's machine gun: every held shot is sorted and throws a case
+    install();
     enter(0);
     waitReady();
     const int bullets = mqd_player->bulletNum;
@@ -276,6 +281,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_EQ(cases, std::vector<float>(shots, 1.f));
 
     equip(3, 0);  // altuve's pistol is not his special weapon: a plain shot, aimed, no case from the press
+    install();
     enter(0);
     waitReady();
     aims = 0;
@@ -288,6 +294,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_TRUE(cases.empty());
 
     equip(3, 4);  // his stick taps in pairs: the first tap throws a case the way he faces
+    install();
     enter(0);
     waitReady();
     cases.clear();
@@ -298,6 +305,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_EQ(cases, std::vector<float>{-1.f});
 
     equip(5, 7);  // tyant's claws: each combo step raises its punch wave
+    install();
     enter(0);
     waitReady();
     key("J", true);
