@@ -135,6 +135,51 @@ TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
     EXPECT_EQ(mainGameSceneIndex, 0);
 }
 
+TEST_F(BattleTest, ComingBackFromTheBackgroundLeavesADeadHeroDead)
+{
+    // The player's phone rings while the hero is dying, during the revive countdown, or while the
+    // rewarded video of a revive plays. Back in the game the hero must not stand up again.
+    enum Moment { Dying, Countdown, VideoPending };
+    for (Moment moment : {Dying, Countdown, VideoPending}) {
+        SCOPED_TRACE(moment);
+        int offers = 0;
+        if (moment == VideoPending)
+            use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene* s) {
+                ++offers;
+                s->videoRevivePending = true;  // the player chose the video
+            };
+        enter(0);
+        waitReady();
+        key("Right", true);
+        frames(10);
+        mqd_player->playerMaxLife = 0;
+        map()->heroDownFlag = true;
+        gameScene->changeAction(PLAYER_ACTION_DEAD);
+        gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+        frames(moment == Dying ? 3 : 300);
+        ASSERT_EQ(isGameRevive, moment == Countdown);
+        ASSERT_EQ(offers, moment == VideoPending ? 1 : 0);
+        const float x = heroX();
+
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        EXPECT_EQ(mqd_player->actionState, PLAYER_ACTION_DEAD);
+        EXPECT_EQ(mqd_player->getAction(), "dead");
+        EXPECT_TRUE(map()->heroDownFlag);
+        EXPECT_EQ(isGameRevive, moment == Countdown) << "the offer is still open";
+        frames(30);
+        EXPECT_EQ(heroX(), x) << "he does not walk on";
+        key("Right", false);
+        if (moment == Countdown) {
+            frames(300);  // the countdown runs out as it would have
+            EXPECT_EQ(mainGameSceneIndex, 3);
+        }
+        isGameRevive = false;
+        isGamePause = false;
+        mainGameSceneIndex = 0;
+    }
+}
+
 TEST_F(BattleTest, OnAnEscortLevelTheDeathWaitsForTheEscortsFigure)
 {
     int offers = 0;
