@@ -76,9 +76,9 @@ bool GameMap::init()
     initWeaponLoadItem();
     QD_srandFromTime();
     const int task = gateGeneralData.taskType;
-    if (task == 2 || task == 6)
+    if (task == TASK_SURVIVE_TIME || task == TASK_PROTECT_NPC)
         taskStartTime = millisecondNow();
-    if (task == 7 || task == 10)
+    if (task == TASK_ESCORT_NPC || task == TASK_RUN_DISTANCE)
         distanceCounter = 0;
     loadedSlotCount = 0;
     for (const NormalWeaponLoadItem& slot : normalWeaponLoadItem) {
@@ -400,7 +400,7 @@ void GameMap::initGameMap()
     p->groundOffsetY = 125.f;
     p->comboNum = 0;
     loadHeroRecords();
-    continuPressed = p->weaponId == 1;
+    continuPressed = p->weaponId == USER_ID_MACHINEGUN;
     heroMaxLife = static_cast<float>(p->playerMaxLife + gameHistoryData.heroData[p->roleId].lifeBonus);
     p->playerMaxLife = static_cast<int32_t>(heroMaxLife);
     const int before = p->weaponId;
@@ -437,13 +437,13 @@ void GameMap::initWeaponSlot()
         spareWeapon2 = kind(2);
     if (normalWeaponLoadItem[3].loaded)
         spareWeapon3 = kind(3);
-    continuPressed = p->weaponId == 1;
+    continuPressed = p->weaponId == USER_ID_MACHINEGUN;
 }
 
 void GameMap::clearAllContainer()
 {
     isThrowGrenade = false;
-    continuPressed = mqd_player && mqd_player->weaponId == 1;
+    continuPressed = mqd_player && mqd_player->weaponId == USER_ID_MACHINEGUN;
 }
 
 void GameMap::addEnemy()
@@ -512,7 +512,7 @@ std::vector<int> GameMap::barrierPositions(float h, int s, int n)
 
 void GameMap::initBarrier()
 {
-    if (!endless() || gateGeneralData.taskParameter3 < 1 || gateGeneralData.taskType == 11)
+    if (!endless() || gateGeneralData.taskParameter3 < 1 || gateGeneralData.taskType == TASK_RESCUE_HOSTAGES)
         return;
     readBatterierOrSchemeZombieData(&enemyBatterierAttr, "obstacleAttr");
     const int n = gateGeneralData.taskParameter3;
@@ -540,7 +540,7 @@ void GameMap::initNpcData()
 {
     // The escort itself comes with the NPC code; the demolition soldiers are the map's own.
     explosionDone = false;
-    if (gateGeneralData.taskType == 9)
+    if (gateGeneralData.taskType == TASK_DEMOLITION)
         initNpcExplosionPointData();
 }
 

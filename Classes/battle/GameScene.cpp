@@ -1,5 +1,6 @@
 #include "battle/GameScene.h"
 
+#include "ZombileTools/GameIds.h"
 #include "saves/GameData.h"
 #include "battle/GameMap.h"
 #include "battle/HRocker.h"
@@ -281,7 +282,7 @@ void GameScene::heroStep(float dx)
 
 bool GameScene::endlessBarrierBlocks()
 {
-    if (gateGeneralData.taskParameter3 <= 0 && gateGeneralData.taskType != 11)
+    if (gateGeneralData.taskParameter3 <= 0 && gateGeneralData.taskType != TASK_RESCUE_HOSTAGES)
         return false;
     for (size_t i = 0; i < gameMap->enemyArray.size(); ++i)
         if (mqd_player->isCollisionWithZombieBarrier(gameMap->enemyArray[i]))
@@ -312,7 +313,7 @@ void GameScene::moveLeft(float step)
             heroStep(-step);
         } else {
             gameMap->mapMove(step);
-            if ((task == 6 || task == 9) && gameMap->getMapLayerPositionX() < 0)
+            if ((task == TASK_PROTECT_NPC || task == TASK_DEMOLITION) && gameMap->getMapLayerPositionX() < 0)
                 moveNpc(gameMap, step);
         }
         return;
@@ -327,11 +328,11 @@ void GameScene::moveLeft(float step)
         m_frameEnded = true;
         return;
     }
-    if (task == 10)
+    if (task == TASK_RUN_DISTANCE)
         gameMap->distanceCounter -= 2 * step;
-    if (task == 11)
+    if (task == TASK_RESCUE_HOSTAGES)
         systems().tasks->hostageCheck(this);
-    if (task == 7)
+    if (task == TASK_ESCORT_NPC)
         moveNpc(gameMap, step);
 }
 
@@ -345,7 +346,7 @@ void GameScene::moveRight(float step)
             heroStep(step);
         } else {
             gameMap->mapMove(-step);
-            if ((task == 6 || task == 9) && gameMap->getMapLayerPositionX() > W - MAP_WIDTH)
+            if ((task == TASK_PROTECT_NPC || task == TASK_DEMOLITION) && gameMap->getMapLayerPositionX() > W - MAP_WIDTH)
                 moveNpc(gameMap, -step);
         }
         return;
@@ -357,11 +358,11 @@ void GameScene::moveRight(float step)
             m_frameEnded = true;
             return;
         }
-        if (task == 10)
+        if (task == TASK_RUN_DISTANCE)
             gameMap->distanceCounter += 2 * step;
-        if (task == 11)
+        if (task == TASK_RESCUE_HOSTAGES)
             systems().tasks->hostageCheck(this);
-        if (task == 7)
+        if (task == TASK_ESCORT_NPC)
             moveNpc(gameMap, -step);
         return;
     }
@@ -436,7 +437,7 @@ void GameScene::GameScene_update(float dt)
     if (isGamePause || !gameMap || !mqd_player)
         return;
     const int task = gateGeneralData.taskType;
-    if ((task == 2 || task == 6) && gameMap->taskClockFrozen)
+    if ((task == TASK_SURVIVE_TIME || task == TASK_PROTECT_NPC) && gameMap->taskClockFrozen)
         return;
     const int32_t now = millisecondNow();
     if (gameMap->skillRunning) {
@@ -445,7 +446,7 @@ void GameScene::GameScene_update(float dt)
             gameMap->skillRunning = false;
             gameMap->skillCharged = false;
             skillActive = false;
-        } else if (clampHeroIndex(gameHistoryData.currentHero) == 0) {
+        } else if (clampHeroIndex(gameHistoryData.currentHero) == USER_MODE_LION) {
             ++whitenTickCount;
             if (whitenTickCount % 5 == 0)
                 gameSkillRemoveScreenRewhite();
@@ -477,7 +478,7 @@ void GameScene::GameScene_update(float dt)
     sys.tasks->display(this);
     if (sys.tasks->levelWon(gameMap))
         gameOver(kVictoryText);
-    if (gateGeneralData.taskType == 9)
+    if (gateGeneralData.taskType == TASK_DEMOLITION)
         sys.tasks->bombDefusal(this);
 }
 
@@ -584,7 +585,7 @@ void GameScene::GameScene_player_dead(float)
 {
     BoneSprite* watched = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
     const int task = gateGeneralData.taskType;
-    if ((task == 6 || task == 7 || task == 9) && gameMap && gameMap->npc)
+    if ((task == TASK_PROTECT_NPC || task == TASK_ESCORT_NPC || task == TASK_DEMOLITION) && gameMap && gameMap->npc)
         if (BoneSprite* figure = systems().npcs->figure(gameMap))
             watched = figure;
     if (watched && watched->GetSequenceIndex() < watched->getzongzhen() - 1)

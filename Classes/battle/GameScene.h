@@ -189,8 +189,9 @@ private:
     // Keys and controller: the same flags as the joystick and the attack button.
     void desktopMove(int direction, bool down);
     void desktopAttack(bool down);
-    static int keyRole(const std::string& key);
-    int heldKeysOfRole(int role) const;
+    enum KeyRole { kNoKey, kLeftKey, kRightKey, kAttackKey };
+    static KeyRole keyRole(const std::string& key);
+    int heldKeysOfRole(KeyRole role) const;
     std::set<std::string> m_heldKeys;
     bool m_frameEnded = false;  // a step of GameScene_act ended the routine for this frame
     bool m_gameOverLatch = false;  // one victory per level, however many checks hold at once

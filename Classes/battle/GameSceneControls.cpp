@@ -2,6 +2,7 @@
 // keyboard and a game controller on the desktop.
 #include "battle/GameScene.h"
 
+#include "ZombileTools/GameIds.h"
 #include "ui/BeginnerGuid.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
@@ -194,7 +195,7 @@ void GameScene::attackPress()
         switch (w) {
         case USER_ID_SWORD:
         case USER_ID_BOXING:
-            if ((w == USER_ID_SWORD && hero == 1) || (w == USER_ID_BOXING && hero == 5)) {
+            if ((w == USER_ID_SWORD && hero == USER_MODE_BABY_DOLL) || (w == USER_ID_BOXING && hero == USER_MODE_TYANT)) {
                 comboTap();
                 break;
             }
@@ -253,7 +254,7 @@ void GameScene::attackPress()
         break;
     default:
         if (skill) {
-            if (hero == 2 || hero == 4)
+            if (hero == USER_MODE_RAMBO || hero == USER_MODE_CAMMY)
                 normalAttack();
         } else if (!ammo) {
             changeAction(PLAYER_ACTION_STAND, &attackKeyDown, true);
@@ -483,15 +484,15 @@ void GameScene::onTouchesCancelled(const std::vector<zge::Touch*>& touches, zge:
 
 // ---- keyboard and game controller ------------------------------------------------------------------------------
 
-int GameScene::keyRole(const std::string& key)
+GameScene::KeyRole GameScene::keyRole(const std::string& key)
 {
     if (key == "Left" || key == "A" || key == "PadLeft")
-        return 1;
+        return kLeftKey;
     if (key == "Right" || key == "D" || key == "PadRight")
-        return 2;
+        return kRightKey;
     if (key == "J" || key == "Space" || key == "PadAttack")
-        return 3;
-    return 0;
+        return kAttackKey;
+    return kNoKey;
 }
 
 void GameScene::desktopMove(int direction, bool down)
@@ -522,29 +523,29 @@ void GameScene::desktopAttack(bool down)
 
 void GameScene::onKeyDown(const std::string& key)
 {
-    const int role = keyRole(key);
-    if (role == 0 || !m_heldKeys.insert(key).second)
+    const KeyRole role = keyRole(key);
+    if (role == kNoKey || !m_heldKeys.insert(key).second)
         return;  // not ours, or the key's own repeat
     if (heldKeysOfRole(role) > 1)
         return;  // the other key of that role is already held
-    if (role == 3)
+    if (role == kAttackKey)
         desktopAttack(true);
     else
-        desktopMove(role == 1 ? -1 : 1, true);
+        desktopMove(role == kLeftKey ? -1 : 1, true);
 }
 
 void GameScene::onKeyUp(const std::string& key)
 {
-    const int role = keyRole(key);
-    if (role == 0 || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
+    const KeyRole role = keyRole(key);
+    if (role == kNoKey || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
         return;
-    if (role == 3)
+    if (role == kAttackKey)
         desktopAttack(false);
     else
-        desktopMove(role == 1 ? -1 : 1, false);
+        desktopMove(role == kLeftKey ? -1 : 1, false);
 }
 
-int GameScene::heldKeysOfRole(int role) const
+int GameScene::heldKeysOfRole(KeyRole role) const
 {
     int n = 0;
     for (const std::string& k : m_heldKeys)

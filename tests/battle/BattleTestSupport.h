@@ -5,6 +5,7 @@
 // record loaded, ui_change(2). Time is the virtual clock, one 1/60 s step per frame.
 
 #include "battle/BattleSystems.h"
+#include "ZombileTools/GameIds.h"
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"

@@ -186,7 +186,7 @@ TEST_F(BattleTest, OnAnEscortLevelTheDeathWaitsForTheEscortsFigure)
     use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene*) { ++offers; };
     BoneSprite* figure = nullptr;
     use<TestNpcs>(&BattleSystems::npcs)->onFigure = [&](GameMap*) { return figure; };
-    enter(0, [] { gateGeneralData.taskType = 6; });
+    enter(0, [] { gateGeneralData.taskType = TASK_PROTECT_NPC; });
     waitReady();
     figure = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
     ASSERT_NE(figure, nullptr);

@@ -154,7 +154,7 @@ TEST_F(BattleTest, OnAHostageLevelEveryEndlessScrollChecksTheHostages)
 {
     int checks = 0;
     use<TestTasks>(&BattleSystems::tasks)->onHostageCheck = [&](GameScene*) { ++checks; };
-    enter(7, [] { gateGeneralData.taskType = 11; });
+    enter(7, [] { gateGeneralData.taskType = TASK_RESCUE_HOSTAGES; });
     waitReady();
     ASSERT_EQ(mapIndex, 1);
     key("Right", true);
@@ -541,7 +541,7 @@ TEST_F(BattleTest, BoxesKeepOffTheLeftEdgeAndDemolitionSoldiersStandAtTheirPoint
         return zge::createNode<Person>();
     };
     enter(11);
-    ASSERT_EQ(gateGeneralData.taskType, 9);
+    ASSERT_EQ(gateGeneralData.taskType, TASK_DEMOLITION);
     int soldiers = 0;
     for (int k = 0; k < 5; ++k) {
         BoneSprite* s = map()->dynamiteSoldier[k];
