@@ -137,7 +137,9 @@ public:
     /// The harness `state` object "battle".
     void writeBattleState(zge::DumpWriter& w) const;
 
-    // ---- state (roles as the battle code names them) --------------------------------------------
+    // ---- state of this battle (roles as the battle code names them) ------------------------------
+    // All of the scene's per-battle state is here and in the private part below; a new battle is a
+    // new scene, so nothing of it outlives its level.
     zge::Size winSize;
     int32_t sceneStartTime = 0;
     int32_t winStartTime = 0;
@@ -192,6 +194,7 @@ private:
     enum KeyRole { kNoKey, kLeftKey, kRightKey, kAttackKey };
     static KeyRole keyRole(const std::string& key);
     int heldKeysOfRole(KeyRole role) const;
+    // State the rest of the game reaches only through the accessors above.
     std::set<std::string> m_heldKeys;
     bool m_frameEnded = false;  // a step of GameScene_act ended the routine for this frame
     bool m_gameOverLatch = false;  // one victory per level, however many checks hold at once

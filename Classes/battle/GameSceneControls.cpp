@@ -20,8 +20,8 @@
 
 namespace {
 
-bool skillOn() { return gameScene && gameScene->gameMap && gameScene->gameMap->skillRunning; }
-int attackRow() { return skillOn() ? PLAYER_ACTION_SKILL : PLAYER_ACTION_ATTACK; }
+bool skillOn(const GameScene* s) { return s->gameMap && s->gameMap->skillRunning; }
+int attackRow(const GameScene* s) { return skillOn(s) ? PLAYER_ACTION_SKILL : PLAYER_ACTION_ATTACK; }
 int weaponInHand() { return mqd_player ? mqd_player->weaponId : 0; }
 
 bool heroDying()
@@ -142,17 +142,17 @@ void GameScene::normalAttack()
 {
     // The attack itself (aim, projectiles, ammunition) is resolved by the combat code from the
     // animation's frames; the press starts the swing.
-    changeAction(attackRow(), &attackKeyDown, true);
+    changeAction(attackRow(this), &attackKeyDown, true);
 }
 
 void GameScene::comboTap()
 {
-    const bool skill = skillOn();
+    const bool skill = skillOn(this);
     std::string name;
     if (comboStep1Ready) {
         comboBusy = true;
         moveLock = true;
-        changeAction(attackRow(), &attackKeyDown, true);
+        changeAction(attackRow(this), &attackKeyDown, true);
         comboStep1Ready = false;
         name = skill ? "skill" : "attack";
     } else if (comboStep2Ready) {
@@ -188,7 +188,7 @@ void GameScene::attackPress()
     tint(attackButton, true);
     swingEnded = false;
     m_hitStarted = false;
-    const bool skill = skillOn();
+    const bool skill = skillOn(this);
     const int hero = mqd_player->roleId;
     const bool ammo = mqd_player->bulletNum > 0;
     if (leftKeyDown || rightKeyDown) {
@@ -203,11 +203,11 @@ void GameScene::attackPress()
         case USER_ID_PISTOL:
         case USER_ID_STICK:
             moveAttackBusy = true;
-            changeAction(attackRow(), &attackKeyDown, true);
+            changeAction(attackRow(this), &attackKeyDown, true);
             break;
         case USER_ID_MACHINEGUN:
             moveLock = true;
-            changeAction(ammo ? attackRow() : PLAYER_ACTION_STAND, &attackKeyDown, true);
+            changeAction(ammo ? attackRow(this) : PLAYER_ACTION_STAND, &attackKeyDown, true);
             break;
         default:
             if (ammo) {
@@ -232,7 +232,7 @@ void GameScene::attackPress()
         switch (mqd_player->playerSpecialWeaponContinueTime) {
         case 2:
             if (!isTouchDoubleAttack(600)) {
-                changeAction(attackRow(), &attackKeyDown, true);
+                changeAction(attackRow(this), &attackKeyDown, true);
                 ejectCase(this);
             } else if (comboStep2Ready) {
                 skill ? changeSkillAction_1() : changeAction_1();
@@ -246,7 +246,7 @@ void GameScene::attackPress()
             break;
         case 999:
             comboBusy = true;
-            changeAction(attackRow(), &attackKeyDown, true);
+            changeAction(attackRow(this), &attackKeyDown, true);
             break;
         default:
             break;
