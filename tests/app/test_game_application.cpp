@@ -91,7 +91,7 @@ TEST_F(AppTest, LaunchRunsTheCoverAndFillsTheRegistry)
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(screen(), "LoginScene");
-    zge::Node* marker = director->getRunningScene()->getChildByTag(111);
+    zge::Node* marker = director->getRunningScene()->getChildByTag(kSceneLayerTag);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->getName(), "placeholder LoginScene: cover and main menu");
     EXPECT_EQ(mqd_context.currentIndex, 1);

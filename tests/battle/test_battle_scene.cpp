@@ -387,25 +387,25 @@ TEST_F(BattleTest, TheFirstLevelWaitsForTheFirstStepThenForTheFirstShot)
         frames(1);
     ASSERT_TRUE(map()->waitingFirstMove);
     EXPECT_FALSE(map()->readyDone);
-    ASSERT_NE(gameScene->getChildByTag(80003), nullptr);  // the guide shows the joystick
+    ASSERT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);  // the guide shows the joystick
     // A finger on the joystick, inside the guide's cut-out: the guide goes and the hero walks.
     touch(2, 260, 150, zge::TouchPhase::Began);
     frames(1);
-    EXPECT_EQ(gameScene->getChildByTag(80003), nullptr);
+    EXPECT_EQ(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     EXPECT_TRUE(gameScene->rightKeyDown);
     EXPECT_TRUE(map()->readyDone);
     EXPECT_EQ(beginnerGuideData.moveBeginnerGuide, 1);
     frames(100);  // 1.5 s later the fire guide holds the battle over the attack button
     EXPECT_TRUE(isGamePause);
     EXPECT_TRUE(map()->holdFlag);
-    ASSERT_NE(gameScene->getChildByTag(80003), nullptr);
+    ASSERT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     touch(2, 260, 150, zge::TouchPhase::Ended);
     const float x = heroX();
     frames(10);
     EXPECT_EQ(heroX(), x);
     touch(3, 881, 75, zge::TouchPhase::Began);  // the attack button, through the cut-out
     frames(1);
-    EXPECT_EQ(gameScene->getChildByTag(80003), nullptr);
+    EXPECT_EQ(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     EXPECT_FALSE(isGamePause);
     EXPECT_FALSE(map()->holdFlag);
     EXPECT_TRUE(gameScene->attackKeyDown);
