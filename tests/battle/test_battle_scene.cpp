@@ -673,3 +673,60 @@ TEST_F(BattleTest, TheSpawningStepAsksTheGeneratorEveryPlayingFrame)
     frames(2);
     EXPECT_EQ(spawner->calls, Calls{"clear"});
 }
+
+namespace {
+
+/// A system that adds one figure of its own to the battle-wide pause.
+template <class System>
+struct Listing : System {
+    BoneSprite* sprite = nullptr;
+    void listAnimatedSprites(std::vector<BoneSprite*>& out) override { out.push_back(sprite); }
+};
+
+BoneSprite* loopingFigure(zge::Node* parent)
+{
+    BoneSprite* f = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
+    if (f) {
+        f->SetDelay(1000);
+        f->SetAction("move", true, false);
+        parent->addChild(f);
+    }
+    return f;
+}
+
+} // namespace
+
+TEST_F(BattleTest, TheBattleWidePauseHoldsTheHeroAndEverySystemsFigures)
+{
+    auto* npcs = use<Listing<BattleNpcs>>(&BattleSystems::npcs);
+    auto* hud = use<Listing<BattleHud>>(&BattleSystems::hud);
+    auto* items = use<Listing<BattleItems>>(&BattleSystems::items);
+    auto* shots = use<Listing<BattleProjectiles>>(&BattleSystems::projectiles);
+    enter(0);
+    waitReady();
+    for (auto* sprite : {&npcs->sprite, &hud->sprite, &items->sprite, &shots->sprite}) {
+        *sprite = loopingFigure(map());
+        ASSERT_NE(*sprite, nullptr);
+    }
+    std::vector<BoneSprite*> listed;
+    gameScene->listAnimatedSprites(listed);
+    EXPECT_EQ(listed, (std::vector<BoneSprite*>{mqd_player->getCurrentPlayerSprite(),
+                                                mqd_player->getCurrentBoneSpriteWeapon(),
+                                                mqd_player->getCurrentPlayerArmSprite(), npcs->sprite, hud->sprite,
+                                                items->sprite, shots->sprite}));
+
+    frames(3);
+    gameAllAnimatePause();
+    std::vector<int> held;
+    for (BoneSprite* s : listed)
+        held.push_back(s ? s->GetSequenceIndex() : -1);
+    frames(10);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i]) {
+            EXPECT_EQ(listed[i]->GetSequenceIndex(), held[i]) << i;
+        }
+    }
+    gameAllAnimateResume();
+    frames(10);
+    EXPECT_NE(npcs->sprite->GetSequenceIndex(), held[3]);
+}
