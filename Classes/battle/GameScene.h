@@ -30,7 +30,6 @@ class GameMap;
 class HRocker;
 class Person;
 
-
 /// Action tag of the screen shake.
 constexpr int kScreenShakeTag = 1001;
 /// How long the success animation plays before the settlement.
