@@ -44,4 +44,20 @@ enum __ZOMBILE_ID : int {
     ZOMBILE_ID_BOX_LAST = 903,
 };
 
+/// The level's task (the level record's "taskType").
+enum TaskType : int {
+    TASK_KILL_KIND = 0,         // kill a number of one zombie kind
+    TASK_CLEAR_WAVES = 1,       // clear all waves
+    TASK_SURVIVE_TIME = 2,      // survive for a time
+    TASK_COLLECT_ITEMS = 3,     // collect items
+    TASK_KILL_COUNT = 4,        // kill a number of enemies of any kind
+    TASK_SURVIVE_LONGEST = 5,   // survive as long as possible
+    TASK_PROTECT_NPC = 6,       // protect the escorted NPC for a time
+    TASK_ESCORT_NPC = 7,        // escort the NPC over a distance
+    TASK_KILL_BOSS = 8,         // kill the boss
+    TASK_DEMOLITION = 9,        // destroy the targets with the NPC's dynamite
+    TASK_RUN_DISTANCE = 10,     // run a distance
+    TASK_RESCUE_HOSTAGES = 11,  // rescue the hostages
+};
+
 #endif

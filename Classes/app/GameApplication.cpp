@@ -1,6 +1,6 @@
 #include "app/GameApplication.h"
 
-#include "battle/BattleLifecycle.h"
+#include "battle/GameScene.h"
 #include "saves/GameData.h"
 #include "screens/LoginScene.h"
 #include "data/LuaDataMgr.h"
@@ -18,14 +18,6 @@
 #include <jni.h>
 
 #include <memory>
-
-int32_t mainGameSceneIndex = 0;
-
-BattleLifecycle& battleLifecycle()
-{
-    static BattleLifecycle hooks;
-    return hooks;
-}
 
 zge::ResolutionPolicy designResolutionPolicy(double frameWidth, double frameHeight)
 {
@@ -65,18 +57,11 @@ bool battleRunningWithoutGuide()
     if (mqd_context.currentIndex != MQD_UI_GAME || mainGameSceneIndex != 0)
         return false;
     zge::Scene* scene = zge::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildByTag(BEGINNER_GUIDE_TAG))
+    if (!scene || scene->getChildByTag(kTutorialOverlayTag))
         return false;
     // The battle puts its overlay on its own screen layer, not on the engine scene around it.
     zge::Node* layer = scene->getChildByTag(kSceneLayerTag);
-    return !(layer && layer->getChildByTag(BEGINNER_GUIDE_TAG));
-}
-
-template <typename F, typename... A>
-void call(const F& hook, A... args)
-{
-    if (hook)
-        hook(args...);
+    return !(layer && layer->getChildByTag(kTutorialOverlayTag));
 }
 
 } // namespace
@@ -86,8 +71,8 @@ void GameApplication::applicationDidEnterBackground()
     zge::Director::getInstance()->stopAnimation();
     if (soundSwitch)
         MusicInterface::MusicInterfaceGetInstance()->pauseBackgroundMusic();
-    if (battleRunningWithoutGuide())
-        call(battleLifecycle().gamePause);  // the run state stays 0 under this pause
+    if (battleRunningWithoutGuide() && gameScene)
+        gameScene->gamePause();  // the run state stays 0 under this pause
     savePhysicalData();
 }
 
@@ -96,14 +81,8 @@ void GameApplication::applicationWillEnterForeground()
     zge::Director::getInstance()->startAnimation();
     if (soundSwitch)
         MusicInterface::MusicInterfaceGetInstance()->resumeBackgroundMusic();
-    if (!battleRunningWithoutGuide())
-        return;
-    BattleLifecycle& battle = battleLifecycle();
-    if (gateGeneralData.taskType == 5)
-        call(battle.setTimeCountReference, millisecondNow());
-    call(battle.clearHeroDownFlag);
-    call(battle.initKeyPressVariable);
-    call(battle.heroStand);
+    if (battleRunningWithoutGuide() && gameScene)
+        gameScene->willEnterForeground();
 }
 
 // GameSurface.cpp: kept apart, as the texture headers still carry their own geometry types.

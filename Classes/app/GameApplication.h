@@ -9,9 +9,6 @@ constexpr float DESIGN_WIDTH = 960.f;
 constexpr float DESIGN_HEIGHT = 640.f;
 zge::ResolutionPolicy designResolutionPolicy(double frameWidth, double frameHeight);
 
-/// Tag of the beginner-guide overlay; while it is up the battle is not paused by the background.
-constexpr int BEGINNER_GUIDE_TAG = 80003;
-
 class GameApplication : public zge::Application {
 public:
     GameApplication();

@@ -22,22 +22,8 @@
 #include <string>
 
 zge::Vec2 GameMap::m_mapOffset(0, 0);
-NormalWeaponLoadItem normalWeaponLoadItem[4];
-DropTableEntry dropTable[DROP_TABLE_SIZE];
 
 namespace {
-
-BattleSpawnerFactory& spawnerFactory()
-{
-    static BattleSpawnerFactory factory;
-    return factory;
-}
-
-MapEnemyFactory& enemyFactory()
-{
-    static MapEnemyFactory factory;
-    return factory;
-}
 
 const char* const kLevelPlists[] = {"uiNew/weapon_ui.plist", "uiNew/gamescene.plist", "uiCommon/ui_common.plist",
                                     "uiNew/gamescene_shadow.plist"};
@@ -61,12 +47,18 @@ bool endless() { return mapIndex == 1; }
 
 } // namespace
 
-void setBattleSpawnerFactory(BattleSpawnerFactory factory) { spawnerFactory() = std::move(factory); }
-void setMapEnemyFactory(MapEnemyFactory factory) { enemyFactory() = std::move(factory); }
-
 GameMap* GameMap::create() { return zge::createNode<GameMap>(); }
 
 GameMap::~GameMap() = default;
+
+BattleSystems& GameMap::systems() const
+{
+    if (m_systems)
+        return *m_systems;
+    if (!m_ownSystems)
+        m_ownSystems = makeBattleSystems(nullptr);
+    return *m_ownSystems;
+}
 
 bool GameMap::init()
 {
@@ -84,9 +76,9 @@ bool GameMap::init()
     initWeaponLoadItem();
     QD_srandFromTime();
     const int task = gateGeneralData.taskType;
-    if (task == 2 || task == 6)
+    if (task == TASK_SURVIVE_TIME || task == TASK_PROTECT_NPC)
         taskStartTime = millisecondNow();
-    if (task == 7 || task == 10)
+    if (task == TASK_ESCORT_NPC || task == TASK_RUN_DISTANCE)
         distanceCounter = 0;
     loadedSlotCount = 0;
     for (const NormalWeaponLoadItem& slot : normalWeaponLoadItem) {
@@ -137,7 +129,6 @@ void GameMap::onExit()
     // The hero outlives the battle; his figures do not.
     if (mqd_player)
         mqd_player->clearSpriteHandles();
-    enemyGenerator.reset();
 }
 
 zge::Node* GameMap::worldLayer() { return endless() ? static_cast<zge::Node*>(this) : mapLayer; }
@@ -182,8 +173,7 @@ void GameMap::mapMove(float dx)
         itemArray[i]->setPositionX(itemArray[i]->getPositionX() + half);
     for (size_t i = 0; i < enemyBulletArray.size(); ++i)
         enemyBulletArray[i]->setPositionX(enemyBulletArray[i]->getPositionX() + half);
-    if (updateBox2dPosition)
-        updateBox2dPosition(half);
+    systems().physics->shiftBodies(half);
 }
 
 void GameMap::mapLayerMoveRecycle(StripPair& pair, float d, float windowWidth)
@@ -410,7 +400,7 @@ void GameMap::initGameMap()
     p->groundOffsetY = 125.f;
     p->comboNum = 0;
     loadHeroRecords();
-    continuPressed = p->weaponId == 1;
+    continuPressed = p->weaponId == USER_ID_MACHINEGUN;
     heroMaxLife = static_cast<float>(
         heroBattleMaxLife(p->roleId, p->playerMaxLife, gameHistoryData.heroData[p->roleId].lifeBonus));
     p->playerMaxLife = static_cast<int32_t>(heroMaxLife);
@@ -426,8 +416,6 @@ void GameMap::initGameMap()
     removeLastPlayer();
     p->init_player(this, RoleTable[p->roleId * WEAPON_COUNT + p->weaponId], RoleTableAtlasName[p->roleId], 1,
                    p->weaponId, zge::Vec2(p->startPosX, kGroundY), 1.f);
-    if (spawnerFactory())
-        enemyGenerator = spawnerFactory()(this);
 }
 
 void GameMap::removeLastPlayer()
@@ -450,20 +438,20 @@ void GameMap::initWeaponSlot()
         spareWeapon2 = kind(2);
     if (normalWeaponLoadItem[3].loaded)
         spareWeapon3 = kind(3);
-    continuPressed = p->weaponId == 1;
+    continuPressed = p->weaponId == USER_ID_MACHINEGUN;
 }
 
 void GameMap::clearAllContainer()
 {
     isThrowGrenade = false;
-    continuPressed = mqd_player && mqd_player->weaponId == 1;
+    continuPressed = mqd_player && mqd_player->weaponId == USER_ID_MACHINEGUN;
 }
 
 void GameMap::addEnemy()
 {
-    if (!readyDone || isGamePause || !enemyGenerator)
+    if (!readyDone || isGamePause)
         return;
-    BattleSpawner& g = *enemyGenerator;
+    BattleGenerator& g = *systems().generator;
     if (!g.isOneWaveOut() && g.isWaveRuleOpen())
         g.excute();
     else if (getWaveEnemyCount() <= 0)
@@ -486,20 +474,14 @@ void GameMap::addEnemy()
     }
 }
 
-void GameMap::setWaveEnemyCount()
-{
-    if (enemyGenerator)
-        enemyGenerator->setWaveEnemyCount();
-}
+void GameMap::setWaveEnemyCount() { systems().generator->setWaveEnemyCount(); }
 
-int GameMap::getWaveEnemyCount() const { return enemyGenerator ? enemyGenerator->getWaveEnemyCount() : 0; }
+int GameMap::getWaveEnemyCount() const { return systems().generator->getWaveEnemyCount(); }
 
 Person* GameMap::addTreasureBox(int boxId, int life, int x, int y, int z)
 {
     if (x < 50)
         x += 50;
-    if (!enemyFactory())
-        return nullptr;
     MapEnemyRequest r;
     r.zombieId = boxId;
     r.speed = 2.f;
@@ -511,7 +493,7 @@ Person* GameMap::addTreasureBox(int boxId, int life, int x, int y, int z)
     r.position = zge::Vec2(static_cast<float>(x), static_cast<float>(y));
     r.dropTableId = boxId;
     r.deadIntervalMs = 3000;
-    Person* box = enemyFactory()(this, r);
+    Person* box = systems().enemies->makeMapEnemy(this, r);
     if (!box)
         return nullptr;
     worldLayer()->addChild(box, z);
@@ -531,11 +513,9 @@ std::vector<int> GameMap::barrierPositions(float h, int s, int n)
 
 void GameMap::initBarrier()
 {
-    if (!endless() || gateGeneralData.taskParameter3 < 1 || gateGeneralData.taskType == 11)
+    if (!endless() || gateGeneralData.taskParameter3 < 1 || gateGeneralData.taskType == TASK_RESCUE_HOSTAGES)
         return;
     readBatterierOrSchemeZombieData(&enemyBatterierAttr, "obstacleAttr");
-    if (!enemyFactory())
-        return;
     const int n = gateGeneralData.taskParameter3;
     std::vector<int> xs = barrierPositions(mqd_player ? mqd_player->getPositionX() : 0.f,
                                            gateGeneralData.taskParameter2, n);
@@ -549,7 +529,7 @@ void GameMap::initBarrier()
         r.dropTableId = 900;
         r.attackFrame = 23;
         r.barrier = true;
-        Person* barrier = enemyFactory()(this, r);
+        Person* barrier = systems().enemies->makeMapEnemy(this, r);
         if (!barrier)
             continue;
         addChild(barrier, 10);
@@ -561,7 +541,7 @@ void GameMap::initNpcData()
 {
     // The escort itself comes with the NPC code; the demolition soldiers are the map's own.
     explosionDone = false;
-    if (gateGeneralData.taskType == 9)
+    if (gateGeneralData.taskType == TASK_DEMOLITION)
         initNpcExplosionPointData();
 }
 
@@ -654,7 +634,7 @@ void GameMap::gameReady_act(float)
         if (gameScene)
             if (BeginnerGuid* guide = BeginnerGuid::create("common_hole_s.png", zge::Rect(200, 495 + e, 265, 122), 0,
                                                            3, 240, 1.15f, 0.8f))
-                gameScene->addChild(guide, kBeginnerGuideZ, kBeginnerGuideTag);
+                gameScene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
         return;
     }
     readyFinish();

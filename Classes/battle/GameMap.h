@@ -5,7 +5,9 @@
 // enemy, projectile and item of the battle is kept while it exists, the spawner call of each frame,
 // the hero's weapon slots and the level objects that are not spawned by waves.
 
+#include "battle/BattleSystems.h"
 #include "present/BoneSprite.h"
+#include "state/BattleState.h"
 #include "battle/MapLayer.h"
 #include "battle/Person.h"
 
@@ -13,71 +15,9 @@
 #include "zge/RefVector.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class GameMap;
-
-/// The wave generator as the map drives it. The generator implements it; until a level has one the
-/// map spawns nothing.
-class BattleSpawner {
-public:
-    virtual ~BattleSpawner() = default;
-    virtual bool isOneWaveOut() const = 0;
-    virtual void setOneWaveOut(bool on) = 0;
-    virtual bool isWaveRuleOpen() const = 0;
-    virtual void excute() = 0;
-    virtual bool isTimeRuleOpen() const = 0;
-    virtual void excuteForTime() = 0;
-    virtual void callUpZombieGoOut() = 0;
-    virtual void excuteCallbackZombie(int kind) = 0;
-    virtual int getWaveEnemyCount() const = 0;
-    virtual void setWaveEnemyCount() = 0;  // one wave enemy has gone
-    virtual void clearCallUpArrays() {}
-};
-using BattleSpawnerFactory = std::function<std::unique_ptr<BattleSpawner>(GameMap*)>;
-/// The generator's way in: called once per level build.
-void setBattleSpawnerFactory(BattleSpawnerFactory factory);
-
-/// An enemy the map itself places (a treasure box, a road barrier), with the values its constructor
-/// takes. The enemy code installs the factory that makes it; until then the map places none.
-struct MapEnemyRequest {
-    int zombieId = 0;
-    float speed = 0;
-    int attackScope = 0;
-    int life = 0;
-    int attack = 0;
-    int defence = 0;
-    int aiType = 0;
-    int skill = 0;
-    std::string action;
-    zge::Vec2 position;
-    float facing = 1;
-    bool waveEnemy = false;
-    bool boxEnemy = true;
-    int dropTableId = 0;
-    int attackFrame = -1;
-    int deadIntervalMs = 0;  // boxes: how long the broken box stays
-    bool barrier = false;    // take the barrier values of enemyBatterierAttr (setBarrierAttr)
-};
-using MapEnemyFactory = std::function<Person*(GameMap*, const MapEnemyRequest&)>;
-void setMapEnemyFactory(MapEnemyFactory factory);
-
-/// One weapon slot of the current hero, copied from the saved record.
-struct NormalWeaponLoadItem {
-    uint8_t loaded = 0;
-    int32_t weaponKind = 0;
-};
-extern NormalWeaponLoadItem normalWeaponLoadItem[4];
-
-struct DropTableEntry {
-    int32_t itemDropRate = 0;
-    int32_t itemProFunc = 0;
-};
-constexpr int DROP_TABLE_SIZE = 10;
-extern DropTableEntry dropTable[DROP_TABLE_SIZE];
 
 /// Width of the bounded map and the period of the endless map's strips.
 constexpr float MAP_WIDTH = 2042.f;
@@ -126,8 +66,12 @@ public:
     void addEnemy();
     void setWaveEnemyCount();
     int getWaveEnemyCount() const;
-    BattleSpawner* getEnemyGenerator() const { return enemyGenerator.get(); }
-    /// A box enemy at (x, y), z-order z; null until the enemy code makes enemies.
+    BattleGenerator* getEnemyGenerator() const { return systems().generator.get(); }
+    /// The battle's systems, given by the scene that holds them (cleared when it goes). A map on
+    /// its own keeps a default set.
+    void setSystems(BattleSystems* systems) { m_systems = systems; }
+    BattleSystems& systems() const;
+    /// A box enemy at (x, y), z-order z; null while the enemy system makes none.
     Person* addTreasureBox(int boxId, int life, int x, int y, int z);
     void initBarrier();
     /// x of the road barriers for hero x `h`, spacing `s`, `n` per side: right side first.
@@ -141,6 +85,9 @@ public:
     void drawReadyAnimate();
     void gameReady_act(float dt);
     void readyFinish();
+
+    /// The survival clock counts from `now` (time spent in the background is not counted).
+    void setTimeCountReference(int32_t now) { taskStartTime = now; }
 
     // ---- stopping -------------------------------------------------------------------------------
     void stopGameMapSchedule();
@@ -157,7 +104,6 @@ public:
     zge::Layer* mapLayer = nullptr;
     zge::Layer* frontLayer = nullptr;
     float mapOffsetX = 0;
-    std::unique_ptr<BattleSpawner> enemyGenerator;
     zge::Node* npc = nullptr;
     zge::Node* hostage = nullptr;
     BoneSprite* dynamiteSoldier[5] = {};
@@ -194,8 +140,6 @@ public:
     bool allWavesShown = false;
     int explosionCounter = 0;
     bool explosionDone = false;
-    /// Shifts every physics body by dx on the endless map's scroll; set by the physics holder.
-    std::function<void(float dx)> updateBox2dPosition;
     zge::LayerColor* shadeLayer = nullptr;  // the skill slot's shade, while a skill runs
     zge::LayerColor* readyCover = nullptr;
     BoneSprite* readyAnimate = nullptr;
@@ -205,6 +149,8 @@ private:
                           float x0, float speed, bool twoCopies, int decorateScene);
     void loadHeroRecords();
     std::vector<StripPair> m_strips;
+    BattleSystems* m_systems = nullptr;
+    mutable std::unique_ptr<BattleSystems> m_ownSystems;
 };
 
 #endif

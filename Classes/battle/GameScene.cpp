@@ -1,6 +1,6 @@
 #include "battle/GameScene.h"
 
-#include "battle/BattleLifecycle.h"
+#include "ZombileTools/GameIds.h"
 #include "saves/GameData.h"
 #include "battle/GameMap.h"
 #include "battle/HRocker.h"
@@ -22,88 +22,31 @@
 #include <algorithm>
 #include <iterator>
 
-GameScene* gameScene = nullptr;
-bool continuPressed = false;
-bool isThrowGrenade = false;
-int32_t modeIndex = 0;
-int32_t tollGateIdIndex = 0;
-int32_t createStartTime = 0;
-int32_t createStartTimeForTimeRule = 0;
 
 namespace {
 
-// File-local battle state.
-bool gameOverLatch = false;
-bool hitStarted = false;
-bool continuousFireOn = false;
-bool continuousStopRequest = false;
-int32_t attackPressTime = 0;
-
-SettlementLayerFactory& settlementFactory()
-{
-    static SettlementLayerFactory factory;
-    return factory;
-}
-
-ReviveOfferHandler& reviveHandler()
-{
-    static ReviveOfferHandler handler;
-    return handler;
-}
-
-NpcFigureSource& npcFigureSource()
-{
-    static NpcFigureSource source;
-    return source;
-}
-
-std::vector<BattleVictoryCheck>& victoryChecks()
-{
-    static std::vector<BattleVictoryCheck> checks;
-    return checks;
-}
-
 const char* const kVictoryText = "恭喜你，顺利过关！！";
 
-bool skillRunning() { return gameScene && gameScene->gameMap && gameScene->gameMap->skillRunning; }
-
 } // namespace
-
-bool battleHitStarted() { return hitStarted; }
-void setBattleHitStarted(bool on) { hitStarted = on; }
-bool battleContinuousFireOn() { return continuousFireOn; }
-bool battleGameOverLatch() { return gameOverLatch; }
-
-void setBattleAttackPressTime(int32_t now) { attackPressTime = now; }
-void setBattleContinuousFire(bool on, bool stopRequest)
-{
-    continuousFireOn = on;
-    continuousStopRequest = stopRequest;
-}
-void setBattleContinuousStopRequest(bool on) { continuousStopRequest = on; }
 
 bool GameScene::isLongContinuePress(int ms) const
 {
     // Across the clock's wrap too; a press "in the future" (clock set back) has not been held.
-    return elapsedMs(millisecondNow(), attackPressTime) >= ms;
+    return elapsedMs(millisecondNow(), m_attackPressTime) >= ms;
 }
 
-BattleFrameSteps& battleFrameSteps()
+void GameScene::setContinuousFire(bool on, bool stopRequest)
 {
-    static BattleFrameSteps steps;
-    return steps;
+    m_continuousFireOn = on;
+    m_continuousStopRequest = stopRequest;
 }
 
-BattleAttackHooks& battleAttackHooks()
+BattleSystems& GameScene::systems()
 {
-    static BattleAttackHooks hooks;
-    return hooks;
+    if (!m_systems)
+        m_systems = makeBattleSystems(this);
+    return *m_systems;
 }
-
-void setSettlementLayerFactory(SettlementLayerFactory factory) { settlementFactory() = std::move(factory); }
-void setReviveOfferHandler(ReviveOfferHandler handler) { reviveHandler() = std::move(handler); }
-void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks) { victoryChecks() = std::move(checks); }
-void setNpcFigureSource(NpcFigureSource source) { npcFigureSource() = std::move(source); }
 
 // ---- creation ------------------------------------------------------------------------------------------
 
@@ -119,6 +62,7 @@ zge::Scene* GameScene::scene()
     GameMap* map = GameMap::create();
     map->setPosition(GameMap::m_mapOffset);
     layer->gameMap = map;
+    map->setSystems(&layer->systems());
     layer->addChild(map);
     return s;
 }
@@ -129,6 +73,8 @@ void GameScene::GameScene_progress_callback(uint8_t) {}
 
 GameScene::~GameScene()
 {
+    if (gameMap)
+        gameMap->setSystems(nullptr);  // the map may be held a little longer than the scene
     if (gameScene == this)
         gameScene = nullptr;
 }
@@ -146,14 +92,14 @@ bool GameScene::init()
     isGamePause = false;
     dialogKind = -1;
     winSize = zge::Director::getInstance()->getWinSize();
-    hitStarted = false;
-    continuousFireOn = false;
-    continuousStopRequest = false;
-    attackPressTime = 0;
+    m_hitStarted = false;
+    m_continuousFireOn = false;
+    m_continuousStopRequest = false;
+    m_attackPressTime = 0;
     isThrowGrenade = false;
     whitenTickCount = 0;
     successAnim = nullptr;
-    gameOverLatch = false;
+    m_gameOverLatch = false;
     PLAYER::shared()->setPlayerHitLock(false);
     static const char* const kLabels[8] = {"stage_label0", "stage_label1", "stage_label2", "stage_label6",
                                            "stage_label7", "stage_label5", "stage_label3", "stage_label4"};
@@ -175,60 +121,85 @@ void GameScene::onEnter()
     sceneStartTime = millisecondNow();
     placeHud();
     MusicInterface::MusicInterfaceGetInstance()->play_general_music("AndroidSound/bg_stage1.OGG");
-
-    BattleLifecycle& hooks = battleLifecycle();
-    hooks.initKeyPressVariable = [] {
-        if (gameScene)
-            gameScene->initKeyPressVariable();
-    };
-    hooks.heroStand = [] {
-        if (gameScene)
-            gameScene->changeAction(PLAYER_ACTION_STAND);
-    };
-    hooks.clearHeroDownFlag = [] {
-        if (gameScene && gameScene->gameMap)
-            gameScene->gameMap->heroDownFlag = false;
-    };
-    // The base scene's hero-following effects (item pick-ups) track the hero's body.
-    setHeroFollowSource([](zge::Vec2& position, int& facing) {
-        BoneSprite* body = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
-        if (!body)
-            return false;
-        position = body->getParent() ? body->getParent()->convertToWorldSpace(body->getPosition())
-                                     : body->getPosition();
-        facing = mqd_player->getDirect() < 0 ? -1 : 1;
-        return true;
-    });
-    setBattleSpriteSource([](std::vector<BoneSprite*>& out) {
-        if (mqd_player) {
-            out.push_back(mqd_player->getCurrentPlayerSprite());
-            out.push_back(mqd_player->getCurrentBoneSpriteWeapon());
-            out.push_back(mqd_player->getCurrentPlayerArmSprite());
-        }
-        // Still to join, with the code that makes them: the escorted character and the HUD's reload
-        // and escape arrows (before the enemies), the items and the rockets and grenades (after).
-        if (gameScene && gameScene->gameMap) {
-            const auto& enemies = gameScene->gameMap->enemyArray;
-            for (size_t i = 0; i < enemies.size(); ++i)
-                out.push_back(enemies[i]->getCurrentBoneSprite());
-        }
-    });
 }
 
 void GameScene::onExit()
 {
     ParentScene::onExit();
     zge::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-    if (gameScene == this) {
+    if (gameScene == this)
         gameScene = nullptr;  // nothing reaches a battle that has left the stage
-        BattleLifecycle& hooks = battleLifecycle();
-        hooks.initKeyPressVariable = nullptr;
-        hooks.heroStand = nullptr;
-        hooks.clearHeroDownFlag = nullptr;
-        setBattleSpriteSource({});
-        setHeroFollowSource({});
-    }
 }
+
+// ---- what the application and the base scene reach ---------------------------------------------------
+
+void GameScene::gamePause() { systems().overlays->gamePause(this); }
+
+bool GameScene::heroDownOrRevivePending() const
+{
+    if (mqd_player && (mqd_player->playerMaxLife <= 0 || mqd_player->actionState == PLAYER_ACTION_DEAD))
+        return true;
+    return isGameRevive || isReviveDialogOpen() || videoRevivePending;
+}
+
+void GameScene::willEnterForeground()
+{
+    if (gameMap && gateGeneralData.taskType == TASK_SURVIVE_LONGEST)
+        gameMap->setTimeCountReference(millisecondNow());
+    // Standing a dying hero up would let him walk and win with no life, and lose the revive offer.
+    if (heroDownOrRevivePending())
+        return;
+    if (gameMap)
+        gameMap->heroDownFlag = false;
+    initKeyPressVariable();
+    changeAction(PLAYER_ACTION_STAND);
+}
+
+void GameScene::listAnimatedSprites(std::vector<BoneSprite*>& out) const
+{
+    if (mqd_player) {
+        out.push_back(mqd_player->getCurrentPlayerSprite());
+        out.push_back(mqd_player->getCurrentBoneSpriteWeapon());
+        out.push_back(mqd_player->getCurrentPlayerArmSprite());
+    }
+    if (!m_systems)
+        return;
+    m_systems->npcs->listAnimatedSprites(out);
+    m_systems->hud->listAnimatedSprites(out);
+    if (gameMap)
+        for (size_t i = 0; i < gameMap->enemyArray.size(); ++i)
+            out.push_back(gameMap->enemyArray[i]->getCurrentBoneSprite());
+    m_systems->items->listAnimatedSprites(out);
+    m_systems->projectiles->listAnimatedSprites(out);
+}
+
+bool GameScene::heroFollowPoint(zge::Vec2& position, int& facing) const
+{
+    // The hero-following effects (item pick-ups) track the hero's body.
+    BoneSprite* body = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
+    if (!body)
+        return false;
+    position = body->getParent() ? body->getParent()->convertToWorldSpace(body->getPosition()) : body->getPosition();
+    facing = mqd_player->getDirect() < 0 ? -1 : 1;
+    return true;
+}
+
+zge::Node* GameScene::makeFailureLayer() { return systems().overlays->makeFailureLayer(this); }
+
+void GameScene::pauseAllAnimations() { gameAllAnimatePause(); }
+
+namespace {
+std::vector<BoneSprite*> battleSprites()
+{
+    std::vector<BoneSprite*> sprites;
+    if (gameScene)
+        gameScene->listAnimatedSprites(sprites);
+    return sprites;
+}
+} // namespace
+
+void gameAllAnimatePause() { pauseSprites(battleSprites()); }
+void gameAllAnimateResume() { resumeSprites(battleSprites()); }
 
 void GameScene::registerWithTouchDispatcher()
 {
@@ -311,7 +282,7 @@ void GameScene::heroStep(float dx)
 
 bool GameScene::endlessBarrierBlocks()
 {
-    if (gateGeneralData.taskParameter3 <= 0 && gateGeneralData.taskType != 11)
+    if (gateGeneralData.taskParameter3 <= 0 && gateGeneralData.taskType != TASK_RESCUE_HOSTAGES)
         return false;
     for (size_t i = 0; i < gameMap->enemyArray.size(); ++i)
         if (mqd_player->isCollisionWithZombieBarrier(gameMap->enemyArray[i]))
@@ -342,7 +313,7 @@ void GameScene::moveLeft(float step)
             heroStep(-step);
         } else {
             gameMap->mapMove(step);
-            if ((task == 6 || task == 9) && gameMap->getMapLayerPositionX() < 0)
+            if ((task == TASK_PROTECT_NPC || task == TASK_DEMOLITION) && gameMap->getMapLayerPositionX() < 0)
                 moveNpc(gameMap, step);
         }
         return;
@@ -357,11 +328,11 @@ void GameScene::moveLeft(float step)
         m_frameEnded = true;
         return;
     }
-    if (task == 10)
+    if (task == TASK_RUN_DISTANCE)
         gameMap->distanceCounter -= 2 * step;
-    if (task == 11 && battleFrameSteps().hostageCheck)
-        battleFrameSteps().hostageCheck(this);
-    if (task == 7)
+    if (task == TASK_RESCUE_HOSTAGES)
+        systems().tasks->hostageCheck(this);
+    if (task == TASK_ESCORT_NPC)
         moveNpc(gameMap, step);
 }
 
@@ -375,7 +346,7 @@ void GameScene::moveRight(float step)
             heroStep(step);
         } else {
             gameMap->mapMove(-step);
-            if ((task == 6 || task == 9) && gameMap->getMapLayerPositionX() > W - MAP_WIDTH)
+            if ((task == TASK_PROTECT_NPC || task == TASK_DEMOLITION) && gameMap->getMapLayerPositionX() > W - MAP_WIDTH)
                 moveNpc(gameMap, -step);
         }
         return;
@@ -387,11 +358,11 @@ void GameScene::moveRight(float step)
             m_frameEnded = true;
             return;
         }
-        if (task == 10)
+        if (task == TASK_RUN_DISTANCE)
             gameMap->distanceCounter += 2 * step;
-        if (task == 11 && battleFrameSteps().hostageCheck)
-            battleFrameSteps().hostageCheck(this);
-        if (task == 7)
+        if (task == TASK_RESCUE_HOSTAGES)
+            systems().tasks->hostageCheck(this);
+        if (task == TASK_ESCORT_NPC)
             moveNpc(gameMap, -step);
         return;
     }
@@ -400,26 +371,25 @@ void GameScene::moveRight(float step)
 
 void GameScene::continuousFire()
 {
+    auto skillRunning = [this] { return gameMap->skillRunning; };
     PLAYER* p = mqd_player;
     if (p->bulletNum <= 0 && !skillRunning()) {
-        continuousFireOn = false;
+        m_continuousFireOn = false;
         changeAction(PLAYER_ACTION_STAND, &attackKeyDown, false);
         MusicInterface::MusicInterfaceGetInstance()->play_weapon_attack_effect("AndroidSound/weapon_none.OGG");
         m_frameEnded = true;
         return;
     }
-    if (!continuousFireOn && isLongContinuePress(300))
-        continuousFireOn = true;
-    if (!continuousFireOn)
+    if (!m_continuousFireOn && isLongContinuePress(300))
+        m_continuousFireOn = true;
+    if (!m_continuousFireOn)
         return;
     BoneSprite* body = p->getCurrentPlayerSprite();
     const int disturb = skillRunning() ? p->weaponSkillDisturbFrame : p->weaponDisturbFrame;
     if (!body || body->GetSequenceIndex() < disturb)
         return;
-    const BattleAttackHooks& hooks = battleAttackHooks();
-    if (hooks.sortEnemies)
-        hooks.sortEnemies(this);
-    hitStarted = false;
+    systems().combat->sortEnemies(this);
+    m_hitStarted = false;
     const std::string table = p->currentTableName();
     const std::string current = p->getAction();
     if (skillRunning()) {
@@ -433,8 +403,7 @@ void GameScene::continuousFire()
         else
             changeAction(PLAYER_ACTION_ATTACK);
     }
-    if (hooks.ejectCase)
-        hooks.ejectCase(this, p->getDirect());
+    systems().physics->ejectCase(this, p->getDirect());
     if (!skillRunning())
         --p->bulletNum;
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);
@@ -468,7 +437,7 @@ void GameScene::GameScene_update(float dt)
     if (isGamePause || !gameMap || !mqd_player)
         return;
     const int task = gateGeneralData.taskType;
-    if ((task == 2 || task == 6) && gameMap->taskClockFrozen)
+    if ((task == TASK_SURVIVE_TIME || task == TASK_PROTECT_NPC) && gameMap->taskClockFrozen)
         return;
     const int32_t now = millisecondNow();
     if (gameMap->skillRunning) {
@@ -477,56 +446,47 @@ void GameScene::GameScene_update(float dt)
             gameMap->skillRunning = false;
             gameMap->skillCharged = false;
             skillActive = false;
-        } else if (clampHeroIndex(gameHistoryData.currentHero) == 0) {
+        } else if (clampHeroIndex(gameHistoryData.currentHero) == USER_MODE_LION) {
             ++whitenTickCount;
             if (whitenTickCount % 5 == 0)
                 gameSkillRemoveScreenRewhite();
         }
     }
-    const BattleFrameSteps& steps = battleFrameSteps();
+    BattleSystems& sys = systems();
     if (continuPressed) {
         for (size_t i = 0; i < gameMap->enemyArray.size() && attackKeyDown; ++i) {
-            if (hitStarted)
+            if (m_hitStarted)
                 continue;
             // A skill of type 2 hits on every frame, so the swing never counts as resolved.
             if (!(gameMap->skillRunning && skillAttr.skillType == 2))
-                hitStarted = true;
-            if (steps.machineGunHit && !steps.machineGunHit(this, gameMap->enemyArray[i]))
+                m_hitStarted = true;
+            if (!sys.combat->machineGunHit(this, gameMap->enemyArray[i]))
                 break;
         }
         BoneSprite* body = mqd_player->getCurrentPlayerSprite();
-        if (attackKeyDown && body && body->GetSequenceIndex() >= body->getzongzhen() - 1 && continuousStopRequest) {
+        if (attackKeyDown && body && body->GetSequenceIndex() >= body->getzongzhen() - 1 && m_continuousStopRequest) {
             changeAction(PLAYER_ACTION_STAND, &attackKeyDown, false);
-            continuousFireOn = false;
+            m_continuousFireOn = false;
         }
-    } else if (steps.playerAttacks) {
-        steps.playerAttacks(this);
     } else {
-        endSwingAtLastFrame();
+        sys.combat->playerAttacks(this);
     }
-    if (steps.enemyMove)
-        steps.enemyMove(this, dt);
-    if ((leftKeyDown || rightKeyDown) && steps.itemPickup)
-        steps.itemPickup(this);
-    if (steps.enemyBullets)
-        steps.enemyBullets(this);
-    if (steps.taskDisplay)
-        steps.taskDisplay(this);
-    for (const BattleVictoryCheck& check : victoryChecks()) {
-        if (check && check(gameMap)) {
-            gameOver(kVictoryText);
-            break;
-        }
-    }
-    if (gateGeneralData.taskType == 9 && steps.bombDefusal)
-        steps.bombDefusal(this);
+    sys.enemies->move(this, dt);
+    if (leftKeyDown || rightKeyDown)
+        sys.items->pickup(this);
+    sys.projectiles->enemyBullets(this);
+    sys.tasks->display(this);
+    if (sys.tasks->levelWon(gameMap))
+        gameOver(kVictoryText);
+    if (gateGeneralData.taskType == TASK_DEMOLITION)
+        sys.tasks->bombDefusal(this);
 }
 
 void GameScene::endSwingAtLastFrame()
 {
-    // Without the combat code nothing would end a swing, and a busy combo ignores every move press:
-    // the hero would be stuck in his attack. So a swing still ends at its last frame: he stands, or
-    // walks on when a move key is held, and the combo starts again from its first step.
+    // A busy combo ignores every move press, so without a combat system the hero would be stuck in
+    // his attack: he stands, or walks on when a move key is held, and the combo starts again from
+    // its first step.
     if (!attackKeyDown && !comboBusy && !moveAttackBusy)
         return;
     BoneSprite* body = mqd_player->getCurrentPlayerSprite();
@@ -551,14 +511,13 @@ void GameScene::endSwingAtLastFrame()
 
 void GameScene::gameOver(const std::string& text)
 {
-    if (gameOverLatch)
+    if (m_gameOverLatch)
         return;
-    gameOverLatch = true;
+    m_gameOverLatch = true;
     coverLayer = zge::LayerColor::create(zge::Color4B(0, 0, 0, 128));
     getHudLayer()->addChild(coverLayer, 51);
     if (gameMap) {
-        if (gameMap->getEnemyGenerator())
-            gameMap->getEnemyGenerator()->clearCallUpArrays();
+        gameMap->getEnemyGenerator()->clearCallUpArrays();
         gameMap->stopGameMapSchedule();
     }
     GameSceneCanselMainSchedule();
@@ -612,12 +571,11 @@ void GameScene::GameScene_win_game(float)
         coverLayer->removeFromParent();
     coverLayer = nullptr;
     unschedule(ZGE_SELECTOR_KEY(GameScene::GameScene_win_game));
-    gameOverLatch = false;
+    m_gameOverLatch = false;
     getPopupLayer()->removeAllChildren();
     gameAllAnimatePause();
-    if (settlementFactory())
-        if (zge::Node* layer = settlementFactory()())
-            getPopupLayer()->addChild(layer, 0, kSettlementLayerTag);
+    if (zge::Node* layer = systems().overlays->makeSettlementLayer(this))
+        getPopupLayer()->addChild(layer, 0, kSettlementLayerTag);
     isGamePause = true;
     if (physicalForce <= 2)
         changePhysicalForce(1);
@@ -627,8 +585,8 @@ void GameScene::GameScene_player_dead(float)
 {
     BoneSprite* watched = mqd_player ? mqd_player->getCurrentPlayerSprite() : nullptr;
     const int task = gateGeneralData.taskType;
-    if ((task == 6 || task == 7 || task == 9) && gameMap && gameMap->npc && npcFigureSource())
-        if (BoneSprite* figure = npcFigureSource()(gameMap))
+    if ((task == TASK_PROTECT_NPC || task == TASK_ESCORT_NPC || task == TASK_DEMOLITION) && gameMap && gameMap->npc)
+        if (BoneSprite* figure = systems().npcs->figure(gameMap))
             watched = figure;
     if (watched && watched->GetSequenceIndex() < watched->getzongzhen() - 1)
         return;
@@ -638,18 +596,15 @@ void GameScene::GameScene_player_dead(float)
     MusicInterface::MusicInterfaceGetInstance()->play_loser_effect();
     if (modeIndex == SPECIAL_GATE_INDEX) {
         gameAllAnimatePause();
-        if (settlementFactory())
-            if (zge::Node* layer = settlementFactory()())
-                getPopupLayer()->addChild(layer, 0, kSettlementLayerTag);
+        if (zge::Node* layer = systems().overlays->makeSettlementLayer(this))
+            getPopupLayer()->addChild(layer, 0, kSettlementLayerTag);
         isGamePause = true;
         mainGameSceneIndex = 2;
         return;
     }
-    if (reviveHandler()) {
-        reviveHandler()(this);
+    if (systems().overlays->offerRevive(this))
         return;
-    }
-    // No revive offer yet: the battle stops and the base scene's countdown leads to the failure.
+    // No revive offer: the battle stops and the base scene's countdown leads to the failure.
     isGamePause = true;
     excuteCCDirectorPause();
 }

@@ -6,7 +6,9 @@
 // states that touches, keys and a game controller set, and the two ends of a level: victory (3 s of
 // success animation, then the settlement) and the hero's death (the revive offer).
 
-#include "battle/BattleLifecycle.h"
+#include "battle/BattleSystems.h"
+#include "state/BattleState.h"
+#include "ui/LayerTags.h"
 #include "present/BoneSprite.h"
 #include "ui/ParentScene.h"
 
@@ -14,7 +16,7 @@
 #include "zge/Sprite.h"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,76 +30,10 @@ class GameMap;
 class HRocker;
 class Person;
 
-extern class GameScene* gameScene;
-/// The machine gun fires while the attack is held (true exactly with the machine gun in hand).
-extern bool continuPressed;
-extern bool isThrowGrenade;
-/// 999 in the special endless mode.
-extern int32_t modeIndex;
-/// The level being played (0-29, or 999 for the special mode).
-extern int32_t tollGateIdIndex;
-extern int32_t createStartTime;
-extern int32_t createStartTimeForTimeRule;
-
-/// Tags of the pop-up layers.
-constexpr int kPauseLayerTag = 80000;
-constexpr int kSettlementLayerTag = 80001;
 /// Action tag of the screen shake.
 constexpr int kScreenShakeTag = 1001;
 /// How long the success animation plays before the settlement.
 constexpr int32_t kWinAnimationMs = 3000;
-
-/// Makes the settlement layer (another part of the game installs it); until then the victory only
-/// pauses the battle.
-using SettlementLayerFactory = std::function<zge::Node*()>;
-void setSettlementLayerFactory(SettlementLayerFactory factory);
-/// Opens the revive offer after the hero's death (installed by the revive code); until then a death
-/// goes straight to the failure step of the base scene.
-using ReviveOfferHandler = std::function<void(class GameScene*)>;
-void setReviveOfferHandler(ReviveOfferHandler handler);
-/// The escorted character's figure (installed by the NPC code): on escort levels a death waits for
-/// its animation rather than the hero's. Until then, and when it gives none, the hero's is watched.
-using NpcFigureSource = std::function<BoneSprite*(GameMap*)>;
-void setNpcFigureSource(NpcFigureSource source);
-/// The map's victory checks of each frame (time limit, waves, distance, demolition, hostages), in
-/// order; the first that holds wins the level. The task code installs them.
-using BattleVictoryCheck = std::function<bool(GameMap*)>;
-void setBattleVictoryChecks(std::vector<BattleVictoryCheck> checks);
-
-/// What the combat, enemy, item and task code does inside GameScene_update, in this order, after the
-/// skill clock; each step may be empty. With the machine gun held, `machineGunHit` resolves the shot
-/// against one enemy and returns false when nothing more is to be resolved this frame; with any other
-/// weapon `playerAttacks` runs the melee, long-range, grenade and sword-light collisions.
-struct BattleFrameSteps {
-    std::function<bool(GameScene*, Person*)> machineGunHit;
-    std::function<void(GameScene*)> playerAttacks;
-    std::function<void(GameScene*, float)> enemyMove;
-    std::function<void(GameScene*)> itemPickup;  // only while a movement key is held
-    std::function<void(GameScene*)> enemyBullets;
-    std::function<void(GameScene*)> taskDisplay;
-    std::function<void(GameScene*)> bombDefusal;  // demolition levels, every frame
-    std::function<void(GameScene*)> hostageCheck;  // hostage levels, after each endless scroll (in GameScene_act)
-};
-BattleFrameSteps& battleFrameSteps();
-
-/// What the combat and physics code adds to an attack press and to each held machine-gun shot; each
-/// may be empty (the swing then plays without aim, shell or punch wave).
-struct BattleAttackHooks {
-    std::function<void(GameScene*)> aimNearest;                     // every attack press
-    std::function<void(GameScene*)> sortEnemies;                    // each held shot, before it fires
-    std::function<void(GameScene*, float facing)> ejectCase;        // a spent case, thrown that way
-    std::function<void(GameScene*, const std::string&)> punchWave;  // the boxing claws' combo step
-};
-BattleAttackHooks& battleAttackHooks();
-
-// File-local battle state, readable for the combat code and tests.
-bool battleHitStarted();
-void setBattleHitStarted(bool on);
-bool battleContinuousFireOn();
-bool battleGameOverLatch();
-void setBattleAttackPressTime(int32_t now);
-void setBattleContinuousFire(bool on, bool stopRequest);
-void setBattleContinuousStopRequest(bool on);
 
 class GameScene : public ParentScene {
 public:
@@ -112,6 +48,18 @@ public:
     void onExit() override;
     void registerWithTouchDispatcher() override;
     const char* kindName() const override { return "GameScene"; }
+
+    /// The battle's systems, built through the factory when the scene is made.
+    BattleSystems& systems();
+
+    // ---- the application's background and foreground ----------------------------------------------
+    /// Raises the pause layer (the pause system's).
+    void gamePause();
+    /// Coming back from the background while the battle runs: the survival clock skips the time
+    /// away, and a living hero is stood up with his keys released.
+    void willEnterForeground();
+    /// The hero has died or is dying, or a revive offer or its video is still open.
+    bool heroDownOrRevivePending() const;
 
     // ---- frame ----------------------------------------------------------------------------------
     void startGameMainLogicSchedule();
@@ -129,6 +77,9 @@ public:
     void playWinAnimate();
     void GameScene_player_dead(float dt);
     void excuteCCDirectorPause();
+    /// Without a combat system nothing would end a swing: it ends at its last frame.
+    void endSwingAtLastFrame();
+    bool gameOverLatched() const { return m_gameOverLatch; }
 
     // ---- effects --------------------------------------------------------------------------------
     void GameSceneScreenShake(float a, float b, float c);
@@ -153,6 +104,12 @@ public:
     bool getAttackPressKeyIsDown() const { return attackKeyDown; }
     void initKeyPressVariable();
     bool isLongContinuePress(int ms) const;
+    /// The held machine gun's burst: fire on, and a stop asked for at the end of the swing.
+    bool continuousFireOn() const { return m_continuousFireOn; }
+    void setContinuousFire(bool on, bool stopRequest);
+    /// The current swing or shot has been resolved against an enemy (machine gun: once per shot).
+    bool hitStarted() const { return m_hitStarted; }
+    void setHitStarted(bool on) { m_hitStarted = on; }
     void gameLeftMoveButtonDownFunc();
     void gameRightMoveButtonDownFunc();
     void gameLeftMoveButtonUpFunc();
@@ -169,10 +126,19 @@ public:
     GameMap* getGameMap() const { return gameMap; }
     HRocker* getRocker() const { return rocker; }
     zge::Sprite* getAttackButton() const { return attackButton; }
+    /// The battle's animated sprites in the order the battle-wide pause takes them: hero body, weapon
+    /// and arm; the escort; the HUD's; every enemy's; the items'; the projectiles'. May hold nulls.
+    void listAnimatedSprites(std::vector<BoneSprite*>& out) const;
+    // What the base scene's effects, failure and revive countdown ask of the battle.
+    bool heroFollowPoint(zge::Vec2& position, int& facing) const override;
+    zge::Node* makeFailureLayer() override;
+    void pauseAllAnimations() override;
     /// The harness `state` object "battle".
     void writeBattleState(zge::DumpWriter& w) const;
 
-    // ---- state (roles as the battle code names them) --------------------------------------------
+    // ---- state of this battle (roles as the battle code names them) ------------------------------
+    // All of the scene's per-battle state is here and in the private part below; a new battle is a
+    // new scene, so nothing of it outlives its level.
     zge::Size winSize;
     int32_t sceneStartTime = 0;
     int32_t winStartTime = 0;
@@ -213,7 +179,6 @@ private:
     void moveRight(float step);
     bool endlessBarrierBlocks();
     void continuousFire();
-    void endSwingAtLastFrame();
     void moveGuide();
     void fireGuide();
     void attackPress();
@@ -225,11 +190,24 @@ private:
     // Keys and controller: the same flags as the joystick and the attack button.
     void desktopMove(int direction, bool down);
     void desktopAttack(bool down);
-    static int keyRole(const std::string& key);
-    int heldKeysOfRole(int role) const;
+    enum KeyRole { kNoKey, kLeftKey, kRightKey, kAttackKey };
+    static KeyRole keyRole(const std::string& key);
+    int heldKeysOfRole(KeyRole role) const;
+    // State the rest of the game reaches only through the accessors above.
     std::set<std::string> m_heldKeys;
     bool m_frameEnded = false;  // a step of GameScene_act ended the routine for this frame
+    bool m_gameOverLatch = false;  // one victory per level, however many checks hold at once
+    bool m_hitStarted = false;
+    bool m_continuousFireOn = false;
+    bool m_continuousStopRequest = false;
+    int32_t m_attackPressTime = 0;
+    bool m_attackGuideScheduled = false;
+    std::unique_ptr<BattleSystems> m_systems;
 };
+
+/// Pause and resume every animated sprite of the running battle (nothing without one).
+void gameAllAnimatePause();
+void gameAllAnimateResume();
 
 /// Enters level `level` (0-29, or 999 for the special mode) as the task dialog does, without
 /// spending energy: reads the level record and switches to the battle. False for another number.

@@ -2,7 +2,7 @@
 // keyboard and a game controller on the desktop.
 #include "battle/GameScene.h"
 
-#include "battle/BattleLifecycle.h"
+#include "ZombileTools/GameIds.h"
 #include "ui/BeginnerGuid.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-bool skillOn() { return gameScene && gameScene->gameMap && gameScene->gameMap->skillRunning; }
-int attackRow() { return skillOn() ? PLAYER_ACTION_SKILL : PLAYER_ACTION_ATTACK; }
+bool skillOn(const GameScene* s) { return s->gameMap && s->gameMap->skillRunning; }
+int attackRow(const GameScene* s) { return skillOn(s) ? PLAYER_ACTION_SKILL : PLAYER_ACTION_ATTACK; }
 int weaponInHand() { return mqd_player ? mqd_player->weaponId : 0; }
 
 bool heroDying()
@@ -30,16 +30,12 @@ bool heroDying()
     return mqd_player && (mqd_player->actionState == PLAYER_ACTION_DEAD || mqd_player->getPlayerDead());
 }
 
-void aimNearest(GameScene* s)
-{
-    if (battleAttackHooks().aimNearest)
-        battleAttackHooks().aimNearest(s);
-}
+void aimNearest(GameScene* s) { s->systems().combat->aimNearest(s); }
 
 void ejectCase(GameScene* s)
 {
-    if (battleAttackHooks().ejectCase && mqd_player)
-        battleAttackHooks().ejectCase(s, mqd_player->getDirect());
+    if (mqd_player)
+        s->systems().physics->ejectCase(s, mqd_player->getDirect());
 }
 
 void tint(zge::Sprite* button, bool pressed)
@@ -94,11 +90,10 @@ void GameScene::moveGuide()
     if (gameHistoryData.gateData[0].passed || !gameMap || !gameMap->waitingFirstMove)
         return;
     gameMap->waitingFirstMove = false;
-    removeChildByTag(BEGINNER_GUIDE_TAG);  // gone already after a tap in its cut-out; not after a key
+    removeChildByTag(kTutorialOverlayTag);  // gone already after a tap in its cut-out; not after a key
     gameMap->readyFinish();
-    static bool attackGuideScheduled = false;
-    if (!beginnerGuideData.attackBeginnerGuide && !attackGuideScheduled) {
-        attackGuideScheduled = true;
+    if (!beginnerGuideData.attackBeginnerGuide && !m_attackGuideScheduled) {
+        m_attackGuideScheduled = true;
         schedule(ZGE_SELECTOR(GameScene::GameScene_attackBeginnerGuide), 1.5f);
     }
     UmengInterface::getInstance()->onEvent("first_stage1_move");
@@ -119,10 +114,10 @@ void GameScene::GameScene_attackBeginnerGuide(float)
     const float W = winSize.width, H = winSize.height;
     const float R = (W / 960.f - 1.f) * 800.f;
     const float e = H > 640 ? (H / 640.f - 1.f) * 120.f : 0.f;
-    removeChildByTag(BEGINNER_GUIDE_TAG);
+    removeChildByTag(kTutorialOverlayTag);
     if (BeginnerGuid* guide = BeginnerGuid::create("gameScene_attack.png", zge::Rect(876 + R, 565 + e, 130, 130), 0, 4,
                                                    876 + R, 1, 1))
-        addChild(guide, kBeginnerGuideZ, BEGINNER_GUIDE_TAG);
+        addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
     gameAllAnimatePause();
 }
 
@@ -135,7 +130,7 @@ void GameScene::fireGuide()
     gameMap->holdFlag = false;
     isGamePause = false;
     gameAllAnimateResume();
-    removeChildByTag(BEGINNER_GUIDE_TAG);
+    removeChildByTag(kTutorialOverlayTag);
     UmengInterface::getInstance()->onEvent("first_stage1_fire");
     beginnerGuideData.attackBeginnerGuide = 1;
     saveBeginnerGuideData();
@@ -147,17 +142,17 @@ void GameScene::normalAttack()
 {
     // The attack itself (aim, projectiles, ammunition) is resolved by the combat code from the
     // animation's frames; the press starts the swing.
-    changeAction(attackRow(), &attackKeyDown, true);
+    changeAction(attackRow(this), &attackKeyDown, true);
 }
 
 void GameScene::comboTap()
 {
-    const bool skill = skillOn();
+    const bool skill = skillOn(this);
     std::string name;
     if (comboStep1Ready) {
         comboBusy = true;
         moveLock = true;
-        changeAction(attackRow(), &attackKeyDown, true);
+        changeAction(attackRow(this), &attackKeyDown, true);
         comboStep1Ready = false;
         name = skill ? "skill" : "attack";
     } else if (comboStep2Ready) {
@@ -175,8 +170,8 @@ void GameScene::comboTap()
         comboStep3Ready = false;
         name = skill ? "skill_02" : "attack_02";
     }
-    if (!name.empty() && weaponInHand() == USER_ID_BOXING && battleAttackHooks().punchWave)
-        battleAttackHooks().punchWave(this, name);
+    if (!name.empty() && weaponInHand() == USER_ID_BOXING)
+        systems().combat->punchWave(this, name);
 }
 
 void GameScene::attackPress()
@@ -186,21 +181,21 @@ void GameScene::attackPress()
     fireGuide();
     const int w = weaponInHand();
     if (continuPressed) {
-        setBattleAttackPressTime(millisecondNow());
+        m_attackPressTime = millisecondNow();
         if (w == USER_ID_MACHINEGUN)
-            setBattleContinuousStopRequest(false);
+            m_continuousStopRequest = false;
     }
     tint(attackButton, true);
     swingEnded = false;
-    setBattleHitStarted(false);
-    const bool skill = skillOn();
+    m_hitStarted = false;
+    const bool skill = skillOn(this);
     const int hero = mqd_player->roleId;
     const bool ammo = mqd_player->bulletNum > 0;
     if (leftKeyDown || rightKeyDown) {
         switch (w) {
         case USER_ID_SWORD:
         case USER_ID_BOXING:
-            if ((w == USER_ID_SWORD && hero == 1) || (w == USER_ID_BOXING && hero == 5)) {
+            if ((w == USER_ID_SWORD && hero == USER_MODE_BABY_DOLL) || (w == USER_ID_BOXING && hero == USER_MODE_TYANT)) {
                 comboTap();
                 break;
             }
@@ -208,11 +203,11 @@ void GameScene::attackPress()
         case USER_ID_PISTOL:
         case USER_ID_STICK:
             moveAttackBusy = true;
-            changeAction(attackRow(), &attackKeyDown, true);
+            changeAction(attackRow(this), &attackKeyDown, true);
             break;
         case USER_ID_MACHINEGUN:
             moveLock = true;
-            changeAction(ammo ? attackRow() : PLAYER_ACTION_STAND, &attackKeyDown, true);
+            changeAction(ammo ? attackRow(this) : PLAYER_ACTION_STAND, &attackKeyDown, true);
             break;
         default:
             if (ammo) {
@@ -237,7 +232,7 @@ void GameScene::attackPress()
         switch (mqd_player->playerSpecialWeaponContinueTime) {
         case 2:
             if (!isTouchDoubleAttack(600)) {
-                changeAction(attackRow(), &attackKeyDown, true);
+                changeAction(attackRow(this), &attackKeyDown, true);
                 ejectCase(this);
             } else if (comboStep2Ready) {
                 skill ? changeSkillAction_1() : changeAction_1();
@@ -251,7 +246,7 @@ void GameScene::attackPress()
             break;
         case 999:
             comboBusy = true;
-            changeAction(attackRow(), &attackKeyDown, true);
+            changeAction(attackRow(this), &attackKeyDown, true);
             break;
         default:
             break;
@@ -259,7 +254,7 @@ void GameScene::attackPress()
         break;
     default:
         if (skill) {
-            if (hero == 2 || hero == 4)
+            if (hero == USER_MODE_RAMBO || hero == USER_MODE_CAMMY)
                 normalAttack();
         } else if (!ammo) {
             changeAction(PLAYER_ACTION_STAND, &attackKeyDown, true);
@@ -276,7 +271,7 @@ void GameScene::attackRelease()
     tint(attackButton, false);
     if (weaponInHand() == USER_ID_MACHINEGUN && continuPressed) {
         changeAction(leftKeyDown || rightKeyDown ? PLAYER_ACTION_WALK : PLAYER_ACTION_STAND, &attackKeyDown, false);
-        setBattleContinuousFire(false, true);
+        setContinuousFire(false, true);
         moveLock = false;
     }
 }
@@ -285,7 +280,7 @@ void GameScene::gameAttackButtonResetFunc()
 {
     tint(attackButton, false);
     if (continuPressed && weaponInHand() == USER_ID_MACHINEGUN) {
-        setBattleContinuousFire(true, false);
+        setContinuousFire(true, false);
         leftKeyDown = false;
         rightKeyDown = false;
         if (!attackKeyDown)
@@ -423,7 +418,7 @@ void GameScene::onTouchesMoved(const std::vector<zge::Touch*>& touches, zge::Tou
                 tint(attackButton, false);
                 if (!leftKeyDown && !rightKeyDown)
                     changeAction(PLAYER_ACTION_STAND, &attackKeyDown, false);
-                setBattleContinuousFire(false, true);
+                setContinuousFire(false, true);
                 moveLock = false;
             }
             continue;
@@ -447,7 +442,7 @@ void GameScene::onTouchesMoved(const std::vector<zge::Touch*>& touches, zge::Tou
             leftKeyDown = false;
             rightKeyDown = false;
             if (weaponInHand() == USER_ID_MACHINEGUN)
-                setBattleContinuousFire(true, false);
+                setContinuousFire(true, false);
             left ? gameLeftMoveButtonDownFunc() : gameRightMoveButtonDownFunc();
         }
     }
@@ -483,15 +478,15 @@ void GameScene::onTouchesCancelled(const std::vector<zge::Touch*>& touches, zge:
 
 // ---- keyboard and game controller ------------------------------------------------------------------------------
 
-int GameScene::keyRole(const std::string& key)
+GameScene::KeyRole GameScene::keyRole(const std::string& key)
 {
     if (key == "Left" || key == "A" || key == "PadLeft")
-        return 1;
+        return kLeftKey;
     if (key == "Right" || key == "D" || key == "PadRight")
-        return 2;
+        return kRightKey;
     if (key == "J" || key == "Space" || key == "PadAttack")
-        return 3;
-    return 0;
+        return kAttackKey;
+    return kNoKey;
 }
 
 void GameScene::desktopMove(int direction, bool down)
@@ -522,29 +517,29 @@ void GameScene::desktopAttack(bool down)
 
 void GameScene::onKeyDown(const std::string& key)
 {
-    const int role = keyRole(key);
-    if (role == 0 || !m_heldKeys.insert(key).second)
+    const KeyRole role = keyRole(key);
+    if (role == kNoKey || !m_heldKeys.insert(key).second)
         return;  // not ours, or the key's own repeat
     if (heldKeysOfRole(role) > 1)
         return;  // the other key of that role is already held
-    if (role == 3)
+    if (role == kAttackKey)
         desktopAttack(true);
     else
-        desktopMove(role == 1 ? -1 : 1, true);
+        desktopMove(role == kLeftKey ? -1 : 1, true);
 }
 
 void GameScene::onKeyUp(const std::string& key)
 {
-    const int role = keyRole(key);
-    if (role == 0 || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
+    const KeyRole role = keyRole(key);
+    if (role == kNoKey || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
         return;
-    if (role == 3)
+    if (role == kAttackKey)
         desktopAttack(false);
     else
-        desktopMove(role == 1 ? -1 : 1, false);
+        desktopMove(role == kLeftKey ? -1 : 1, false);
 }
 
-int GameScene::heldKeysOfRole(int role) const
+int GameScene::heldKeysOfRole(KeyRole role) const
 {
     int n = 0;
     for (const std::string& k : m_heldKeys)
@@ -554,7 +549,6 @@ int GameScene::heldKeysOfRole(int role) const
 
 void GameScene::keyBackClicked()
 {
-    // The pause layer is raised by the pause code through the lifecycle hook.
-    if (mainGameSceneIndex == 0 && !isGamePause && battleLifecycle().gamePause)
-        battleLifecycle().gamePause();
+    if (mainGameSceneIndex == 0 && !isGamePause)
+        gamePause();
 }

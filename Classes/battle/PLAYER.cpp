@@ -1,5 +1,6 @@
 #include "battle/PLAYER.h"
 
+#include "ZombileTools/GameIds.h"
 #include "saves/GameData.h"
 #include "data/GameDataTables.h"
 #include "data/LuaDataMgr.h"
@@ -12,7 +13,6 @@
 #include <utility>
 
 PlayerDataLast _playerDataLast;
-PLAYER* mqd_player = nullptr;
 
 PLAYER* PLAYER::shared()
 {
@@ -212,7 +212,7 @@ void PLAYER::init_player(zge::Node* parent, const std::string& tableName, const 
     m_hitLock = false;
     m_dead = false;
     weaponId = weapon;
-    const bool pistolHero = weapon == 0 && roleId >= 1 && roleId <= 4;
+    const bool pistolHero = weapon == USER_ID_PISTOL && roleId >= USER_MODE_BABY_DOLL && roleId <= USER_MODE_CAMMY;
     m_body.reset(makeBody(tableName, atlasName, row, position, facing));
     if (m_body && parent)
         parent->addChild(m_body.get(), pistolHero ? 103 : 101);
@@ -221,7 +221,7 @@ void PLAYER::init_player(zge::Node* parent, const std::string& tableName, const 
     if (row != 0) {
         m_weapon.reset(makeWeapon(tableName, atlasName, row, weapon, position, facing));
         if (m_weapon && parent)
-            parent->addChild(m_weapon.get(), weapon == 0 && (roleId == 3 || roleId == 4) ? 102 : 101);
+            parent->addChild(m_weapon.get(), weapon == USER_ID_PISTOL && (roleId == USER_MODE_ALTUVE || roleId == USER_MODE_CAMMY) ? 102 : 101);
     }
     m_arm.reset(makeArm(tableName, atlasName, row, position, facing));
     if (m_arm && parent)
@@ -251,7 +251,7 @@ void PLAYER::player_change_weapon(int h, int w, zge::Node* layer, bool moveKeyHe
     const float facing = _playerDataLast.facing;
     roleId = h;
     weaponId = w;
-    const bool pistolHero = w == 0 && h >= 1 && h <= 4;
+    const bool pistolHero = w == USER_ID_PISTOL && h >= USER_MODE_BABY_DOLL && h <= USER_MODE_CAMMY;
     zge::RefPtr<BoneSprite> nextBody(makeBody(tableName, atlasName, row, pos, facing));
     zge::RefPtr<BoneSprite> nextWeapon(row != 0 ? makeWeapon(tableName, atlasName, row, w, pos, facing) : nullptr);
     zge::RefPtr<BoneSprite> nextArm(makeArm(tableName, atlasName, row, pos, facing));

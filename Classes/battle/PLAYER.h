@@ -8,6 +8,7 @@
 #include "present/BoneSprite.h"
 #include "battle/Person.h"
 #include "data/PlayerRecord.h"
+#include "state/BattleState.h"
 
 #include "zge/Ref.h"
 #include "zge/Sprite.h"
@@ -112,7 +113,6 @@ private:
 };
 
 /// The hero.
-extern PLAYER* mqd_player;
 
 // Reads of the hero animation table of hero `h`, weapon `w` (missing keys give 0 or "").
 int getPlayerContentWidth(int h, int w);

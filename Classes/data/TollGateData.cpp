@@ -1,6 +1,7 @@
 #include "data/TollGateData.h"
 
 #include "data/LuaDataMgr.h"
+#include "ZombileTools/GameIds.h"
 #include "ZombileTools/TextTools.h"
 
 #include <cstring>
@@ -45,9 +46,9 @@ void initTollGateGeneralData(const char* name)
 
 void initConfigureTaskType(int taskType)
 {
-    if (taskType == 0)
+    if (taskType == TASK_KILL_KIND)
         specialEnemyStruct = {gateGeneralData.taskParameter0, gateGeneralData.taskParameter1};
-    else if (taskType == 3)
+    else if (taskType == TASK_COLLECT_ITEMS)
         propItemStruct = {gateGeneralData.taskParameter0, gateGeneralData.taskParameter1};
 }
 

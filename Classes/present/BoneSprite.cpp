@@ -309,33 +309,18 @@ void fillSkeletonCachesOnce()
     }
 }
 
-// ---- battle-wide pause ---------------------------------------------------------------------------
+// ---- pausing a set of figures -----------------------------------------------------------------------
 
-namespace {
-BattleSpriteSource g_battleSprites;
-
-std::vector<BoneSprite*> battleSprites()
+void pauseSprites(const std::vector<BoneSprite*>& sprites)
 {
-    std::vector<BoneSprite*> sprites;
-    if (g_battleSprites)
-        g_battleSprites(sprites);
-    return sprites;
-}
-} // namespace
-
-void setBattleSpriteSource(BattleSpriteSource source) { g_battleSprites = std::move(source); }
-
-void gameAllAnimatePause()
-{
-    // Missing sprites (a figure whose skeleton could not be made) are skipped, as on resume.
-    for (BoneSprite* sprite : battleSprites())
+    for (BoneSprite* sprite : sprites)
         if (sprite)
             sprite->spx_pause();
 }
 
-void gameAllAnimateResume()
+void resumeSprites(const std::vector<BoneSprite*>& sprites)
 {
-    for (BoneSprite* sprite : battleSprites())
+    for (BoneSprite* sprite : sprites)
         if (sprite)
             sprite->spx_resume();
 }

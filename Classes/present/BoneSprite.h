@@ -103,16 +103,8 @@ extern bool isPlayerCache;
 /// Fills whichever of the two sets has not been read yet in this process.
 void fillSkeletonCachesOnce();
 
-// ---- battle-wide pause ----------------------------------------------------------------------------
-
-/// Lists the battle's animated sprites in the order they are paused: hero body, weapon and arm;
-/// the escorted character; the HUD's reload indicator and escape arrows (only existing and visible
-/// ones); every enemy's sprite; every item's; the player's projectiles while the weapon is the
-/// rocket launcher or the grenade. Missing sprites may be listed as null.
-using BattleSpriteSource = std::function<void(std::vector<BoneSprite*>&)>;
-/// The battle scene installs its source while it runs and clears it (an empty function) on leaving.
-void setBattleSpriteSource(BattleSpriteSource source);
-void gameAllAnimatePause();
-void gameAllAnimateResume();
+/// Pauses (resumes) each sprite of the list; nulls, for figures that could not be made, are skipped.
+void pauseSprites(const std::vector<BoneSprite*>& sprites);
+void resumeSprites(const std::vector<BoneSprite*>& sprites);
 
 #endif

@@ -1,5 +1,7 @@
 #include "screens/PlaceholderScene.h"
 
+#include "ui/LayerTags.h"
+
 #include "zge/Director.h"
 #include "zge/Label.h"
 #include "zge/Node.h"
@@ -15,7 +17,7 @@ zge::Scene* createPlaceholderScene(const char* className, const char* screen)
     scene->setName(className);
     zge::Node* marker = zge::Node::create();
     marker->setName(std::string("placeholder ") + className + ": " + screen);
-    scene->addChild(marker, 0, 111);
+    scene->addChild(marker, 0, kSceneLayerTag);  // where the screen layer would be
     // Say it on screen too, so a player who lands here knows this screen is still to come.
     const zge::Size win = zge::Director::getInstance()->getWinSize();
     std::string text = std::string(screen) + "\n(not built yet)\n\nStart a level directly: zombie --start-level N";

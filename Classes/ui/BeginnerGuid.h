@@ -4,16 +4,16 @@
 // BeginnerGuid: the tutorial overlay. It darkens the whole window except a cut-out in the shape of a
 // sprite frame, points at it with the finger and shows one guide text. A tap inside the cut-out removes
 // the overlay and goes on to the control below in the same tap; every other tap is swallowed.
-// Callers add it to their scene at z 2000 with tag 80003; it is used once.
+// Callers add it to their scene at z kBeginnerGuideZ with kTutorialOverlayTag; it is used once.
 
 #include "present/BoneSprite.h"
+#include "ui/LayerTags.h"
 
 #include "zge/ClippingNode.h"
 #include "zge/Layer.h"
 #include "zge/Sprite.h"
 #include "zge/UIWidgets.h"
 
-constexpr int kBeginnerGuideTag = 80003;
 constexpr int kBeginnerGuideZ = 2000;
 
 class BeginnerGuid : public zge::Layer {

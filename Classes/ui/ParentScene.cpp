@@ -1,6 +1,5 @@
 #include "ui/ParentScene.h"
 
-#include "battle/BattleLifecycle.h"
 #include "Tools/DialogLayout.h"
 #include "ui/DrawInfoClass.h"
 #include "data/EnemyData.h"
@@ -19,35 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 
-bool isGameRevive = false;
-int32_t reViveStartTime = 0;
-int32_t reViveEndTime = 0;
-bool isGamePause = false;
 
 namespace {
-
-MissionFailedLayerFactory& failedLayerFactory()
-{
-    static MissionFailedLayerFactory factory;
-    return factory;
-}
-
-HeroFollowSource& heroSource()
-{
-    static HeroFollowSource source;
-    return source;
-}
-
-// The hero's place in `parent`'s space, and his facing.
-bool heroPlace(const zge::Node* parent, zge::Vec2& position, int& facing)
-{
-    facing = 1;
-    zge::Vec2 world;
-    if (!heroSource() || !heroSource()(world, facing))
-        return false;
-    position = parent ? parent->convertToNodeSpace(world) : world;
-    return true;
-}
 
 const char* const kReviveLayout = "UIStudio/reviveDialog.json";
 const char* const kReviveActions = "reviveDialog.json";
@@ -82,8 +54,15 @@ bool reachedLastFrame(BoneSprite* s) { return s->GetSequenceIndex() >= s->getzon
 
 } // namespace
 
-void setMissionFailedLayerFactory(MissionFailedLayerFactory factory) { failedLayerFactory() = std::move(factory); }
-void setHeroFollowSource(HeroFollowSource source) { heroSource() = std::move(source); }
+bool ParentScene::heroPlace(const zge::Node* parent, zge::Vec2& position, int& facing) const
+{
+    facing = 1;
+    zge::Vec2 world;
+    if (!heroFollowPoint(world, facing))
+        return false;
+    position = parent ? parent->convertToNodeSpace(world) : world;
+    return true;
+}
 
 // ---- construction ------------------------------------------------------------------------------------
 
@@ -176,11 +155,10 @@ void ParentScene::missionFailedFunc()
     zge::Layer* popup = getPopupLayer();
     if (popup)
         popup->removeAllChildren();
-    gameAllAnimatePause();
-    if (failedLayerFactory() && popup) {
-        if (zge::Node* failed = failedLayerFactory()())
+    pauseAllAnimations();
+    if (popup)
+        if (zge::Node* failed = makeFailureLayer())
             popup->addChild(failed, 0, kFailureLayerTag);
-    }
     isGamePause = true;
     mainGameSceneIndex = 3;
 }

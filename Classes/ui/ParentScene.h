@@ -9,6 +9,8 @@
 // retained, so a parent that goes first leaves nothing dangling.
 
 #include "present/BoneSprite.h"
+#include "state/BattleState.h"
+#include "ui/LayerTags.h"
 #include "ui/ZD_LayerColor.h"
 
 #include "zge/Label.h"
@@ -22,32 +24,8 @@
 #include <vector>
 
 
-// ---- battle globals of the revive offer (the battle sets them when it opens the offer) ------------
-/// The revive offer is open; the base scene's timer runs its 5 s countdown while it is set.
-extern bool isGameRevive;
-/// millisecondNow() when the offer opened, and at the latest countdown frame.
-extern int32_t reViveStartTime;
-extern int32_t reViveEndTime;
-/// Both per-frame routines of the battle do nothing while set.
-extern bool isGamePause;
-
 /// Milliseconds the revive offer stays open.
 constexpr int32_t kReviveOfferMs = 5000;
-/// Tag of the failure layer in the pop-up layer.
-constexpr int kFailureLayerTag = 80002;
-/// Tag of a screen's ParentScene layer in its engine scene.
-constexpr int kSceneLayerTag = 111;
-
-/// Makes the failure layer that missionFailedFunc() shows (the battle's GameFaild). Until one is set
-/// the failure step only stops the battle.
-using MissionFailedLayerFactory = std::function<zge::Node*()>;
-void setMissionFailedLayerFactory(MissionFailedLayerFactory factory);
-
-/// Where the hero's body stands, in window (world) coordinates, and which way he faces (1 right,
-/// -1 left); false when there is no hero. The battle installs it while it runs. The effects convert the
-/// point into the space of the parent they were added to, so the map and the screen layer both work.
-using HeroFollowSource = std::function<bool(zge::Vec2& position, int& facing)>;
-void setHeroFollowSource(HeroFollowSource source);
 
 class ParentScene : public zge::Layer {
 public:
@@ -67,6 +45,16 @@ public:
     virtual void menuCloseCallback(zge::Ref* sender);
     virtual void onResume() {}
     virtual void onPause() {}
+
+    // What the battle screen gives the base scene's battle parts; other screens have no battle.
+    /// Where the hero's body stands, in window (world) coordinates, and which way he faces (1 right,
+    /// -1 left); false when there is no hero. The effects convert the point into the space of the
+    /// parent they were added to, so the map and the screen layer both work.
+    virtual bool heroFollowPoint(zge::Vec2& /*position*/, int& /*facing*/) const { return false; }
+    /// The failure layer missionFailedFunc() shows; null: the failure only stops the battle.
+    virtual zge::Node* makeFailureLayer() { return nullptr; }
+    /// Pauses every animation of the battle.
+    virtual void pauseAllAnimations() {}
 
     void createSceneLayer();
     /// Layer 0..4 (z 100..104), or null.
@@ -160,6 +148,8 @@ private:
             return {};
         return [target, handler](zge::Ref* s, zge::UITouchEventType e) { (target->*handler)(s, e); };
     }
+    /// The hero's place in `parent`'s space, and his facing.
+    bool heroPlace(const zge::Node* parent, zge::Vec2& position, int& facing) const;
     void removeRevivePieces();
     void reviveStandbyCheck(float dt);
     void reviveCloseCheck(float dt);

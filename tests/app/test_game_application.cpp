@@ -1,5 +1,10 @@
-#include "battle/BattleLifecycle.h"
 #include "app/GameApplication.h"
+#include "battle/BattleSystems.h"
+#include "battle/GameMap.h"
+#include "battle/GameScene.h"
+#include "battle/PLAYER.h"
+#include "ZombileTools/GameIds.h"
+#include "ui/LayerTags.h"
 #include "saves/GameData.h"
 #include "data/LuaDataMgr.h"
 #include "ui/SceneRegistry.h"
@@ -32,13 +37,13 @@ protected:
         zge::FileUtils::instance().setWritablePath(dataDir);
         director = zge::Director::getInstance();
         director->reset();
-        battleLifecycle() = BattleLifecycle();
+        setBattleSystemsFactory({});
         mainGameSceneIndex = 0;
     }
     void TearDown() override
     {
         director->reset();
-        battleLifecycle() = BattleLifecycle();
+        setBattleSystemsFactory({});
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         zge::FileUtils::instance().setWritablePath("");
@@ -86,7 +91,7 @@ TEST_F(AppTest, LaunchRunsTheCoverAndFillsTheRegistry)
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(screen(), "LoginScene");
-    zge::Node* marker = director->getRunningScene()->getChildByTag(111);
+    zge::Node* marker = director->getRunningScene()->getChildByTag(kSceneLayerTag);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->getName(), "placeholder LoginScene: cover and main menu");
     EXPECT_EQ(mqd_context.currentIndex, 1);
@@ -143,61 +148,74 @@ TEST_F(AppTest, IndicesWithoutAScreenAreRefused)
     EXPECT_EQ(mqd_context.currentIndex, 7);
 }
 
+/// Counts the pause layer's raises.
+class CountingOverlays : public BattleOverlays {
+public:
+    explicit CountingOverlays(int& pauses) : m_pauses(pauses) {}
+    void gamePause(GameScene*) override { ++m_pauses; }
+
+private:
+    int& m_pauses;
+};
+
 TEST_F(AppTest, BackgroundPausesOnlyARunningBattleWithoutTheGuide)
 {
-    // The real battle reads the game's content and fills the hooks when it enters the stage; the test
-    // counts through its own hooks, installed once the battle is up.
     const std::string oldRoot = zge::FileUtils::instance().resourceRoot();
     zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
     LuaDataMgr::getInstance()->resetForTesting();
+    int pauses = 0;
+    setBattleSystemsFactory([&](GameScene* scene) {
+        auto systems = BattleSystems::defaults(scene);
+        systems->overlays = std::make_unique<CountingOverlays>(pauses);
+        return systems;
+    });
     launch();
-    int pauses = 0, stands = 0, references = 0;
-    auto install = [&] {
-        battleLifecycle().gamePause = [&] { ++pauses; };
-        battleLifecycle().heroStand = [&] { ++stands; };
-        battleLifecycle().setTimeCountReference = [&](int32_t) { ++references; };
-    };
-    install();
 
     app.applicationDidEnterBackground();  // on the cover
     EXPECT_FALSE(director->isAnimating());
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
-    EXPECT_EQ(pauses + stands, 0);
+    EXPECT_EQ(pauses, 0);
 
     initTollGateGeneralData("tollGate0");
     ui_change(MQD_UI_GAME);
     EXPECT_EQ(screen(), "GameScene");
-    install();
-    gateGeneralData.taskType = 5;
-    app.applicationDidEnterBackground();
+    ASSERT_NE(gameScene, nullptr);
+    GameMap* map = gameScene->getGameMap();
+    // Walking, with a stale survival clock: coming back stands the hero up and restarts the clock.
+    auto away = [&] {
+        gameScene->changeAction(PLAYER_ACTION_WALK);
+        map->taskStartTime = 12345;
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+    };
+    gateGeneralData.taskType = TASK_SURVIVE_LONGEST;
+    away();
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(mainGameSceneIndex, 0);
-    app.applicationWillEnterForeground();
-    EXPECT_EQ(stands, 1);
-    EXPECT_EQ(references, 1) << "survival levels do not count the time away";
+    EXPECT_EQ(mqd_player->actionState, PLAYER_ACTION_STAND);
+    EXPECT_NE(map->taskStartTime, 12345) << "survival levels do not count the time away";
 
     // Paused, game over, failed: the battle is left alone, but the energy is still saved.
     const std::filesystem::path energyFile = std::filesystem::path(dataDir) / PHYSICAL_DATA_FILE;
     for (int state : {1, 2, 3}) {
         mainGameSceneIndex = state;
         std::filesystem::remove(energyFile);
-        app.applicationDidEnterBackground();
+        away();
         EXPECT_TRUE(std::filesystem::exists(energyFile)) << state;
-        app.applicationWillEnterForeground();
+        EXPECT_EQ(mqd_player->actionState, PLAYER_ACTION_WALK) << state;
+        EXPECT_EQ(map->taskStartTime, 12345) << state;
     }
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(stands, 1);
     mainGameSceneIndex = 0;
     // The battle raises its guide on its own screen layer.
-    zge::Node* layer = director->getRunningScene()->getChildByTag(111);
+    zge::Node* layer = director->getRunningScene()->getChildByTag(kSceneLayerTag);
     ASSERT_NE(layer, nullptr);
-    layer->addChild(zge::Node::create(), 2000, BEGINNER_GUIDE_TAG);
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
+    layer->addChild(zge::Node::create(), 2000, kTutorialOverlayTag);
+    away();
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(stands, 1);
-    EXPECT_EQ(references, 1);
+    EXPECT_EQ(mqd_player->actionState, PLAYER_ACTION_WALK);
+    EXPECT_EQ(map->taskStartTime, 12345);
     zge::FileUtils::instance().setResourceRoot(oldRoot);
 }
 

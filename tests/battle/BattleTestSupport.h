@@ -4,7 +4,8 @@
 // A battle entered the way a player reaches it: the application launched, the saves read, the level
 // record loaded, ui_change(2). Time is the virtual clock, one 1/60 s step per frame.
 
-#include "battle/BattleLifecycle.h"
+#include "battle/BattleSystems.h"
+#include "ZombileTools/GameIds.h"
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
@@ -32,6 +33,67 @@
 
 namespace battletest {
 
+// Systems whose steps a test fills in; an empty step does what the default system does.
+struct TestTasks : BattleTasks {
+    std::function<void(GameScene*)> onDisplay, onHostageCheck, onBombDefusal;
+    std::function<bool(GameMap*)> won;
+    void display(GameScene* s) override { if (onDisplay) onDisplay(s); }
+    bool levelWon(GameMap* m) override { return won && won(m); }
+    void hostageCheck(GameScene* s) override { if (onHostageCheck) onHostageCheck(s); }
+    void bombDefusal(GameScene* s) override { if (onBombDefusal) onBombDefusal(s); }
+};
+
+struct TestOverlays : BattleOverlays {
+    std::function<zge::Node*()> settlement;
+    std::function<void(GameScene*)> revive, pause;
+    zge::Node* makeSettlementLayer(GameScene*) override { return settlement ? settlement() : nullptr; }
+    bool offerRevive(GameScene* s) override
+    {
+        if (revive)
+            revive(s);
+        return static_cast<bool>(revive);
+    }
+    void gamePause(GameScene* s) override { if (pause) pause(s); }
+};
+
+struct TestNpcs : BattleNpcs {
+    std::function<BoneSprite*(GameMap*)> onFigure;
+    BoneSprite* figure(GameMap* m) override { return onFigure ? onFigure(m) : nullptr; }
+};
+
+struct TestEnemies : BattleEnemies {
+    std::function<Person*(GameMap*, const MapEnemyRequest&)> make;
+    std::function<void(GameScene*, float)> onMove;
+    Person* makeMapEnemy(GameMap* m, const MapEnemyRequest& r) override { return make ? make(m, r) : nullptr; }
+    void move(GameScene* s, float dt) override { if (onMove) onMove(s, dt); }
+};
+
+struct TestCombat : BattleCombat {
+    std::function<void(GameScene*)> onPlayerAttacks, onAim, onSort;
+    std::function<void(GameScene*, const std::string&)> onPunchWave;
+    void playerAttacks(GameScene* s) override { onPlayerAttacks ? onPlayerAttacks(s) : BattleCombat::playerAttacks(s); }
+    void aimNearest(GameScene* s) override { if (onAim) onAim(s); }
+    void sortEnemies(GameScene* s) override { if (onSort) onSort(s); }
+    void punchWave(GameScene* s, const std::string& step) override { if (onPunchWave) onPunchWave(s, step); }
+};
+
+struct TestItems : BattleItems {
+    std::function<void(GameScene*)> onPickup;
+    void pickup(GameScene* s) override { if (onPickup) onPickup(s); }
+};
+
+struct TestProjectiles : BattleProjectiles {
+    std::function<void(GameScene*)> onEnemyBullets;
+    void enemyBullets(GameScene* s) override { if (onEnemyBullets) onEnemyBullets(s); }
+};
+
+struct TestPhysics : BattlePhysics {
+    std::function<void(float)> onShift;
+    std::function<void(GameScene*, float)> onEjectCase;
+    void shiftBodies(float dx) override { if (onShift) onShift(dx); }
+    void ejectCase(GameScene* s, float facing) override { if (onEjectCase) onEjectCase(s, facing); }
+};
+
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,18 +108,13 @@ protected:
         zge::Clock::useVirtual(1700000000000LL);
         director = zge::Director::getInstance();
         director->reset();
-        battleLifecycle() = BattleLifecycle();
         resetAllGameData();
         resetPhysicalForceClock();
         resetTouchTiming();
-        setBattleVictoryChecks({});
-        setSettlementLayerFactory({});
-        setReviveOfferHandler({});
-        setNpcFigureSource({});
-        setBattleSpawnerFactory({});
-        setMapEnemyFactory({});
-        battleFrameSteps() = BattleFrameSteps();
-        battleAttackHooks() = BattleAttackHooks();
+        // The next battle takes the systems a test has put into nextSystems(); later ones the defaults.
+        setBattleSystemsFactory([this](GameScene* scene) {
+            return pending ? std::move(pending) : BattleSystems::defaults(scene);
+        });
         director->setFrameSize(frameSize().width, frameSize().height);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(1);
@@ -66,20 +123,27 @@ protected:
     void TearDown() override
     {
         director->reset();
-        battleLifecycle() = BattleLifecycle();
-        setBattleVictoryChecks({});
-        setSettlementLayerFactory({});
-        setMapEnemyFactory({});
-        setNpcFigureSource({});
-        setBattleSpawnerFactory({});
-        battleFrameSteps() = BattleFrameSteps();
-        battleAttackHooks() = BattleAttackHooks();
+        setBattleSystemsFactory({});
+        pending.reset();
         isGamePause = false;
         zge::Clock::useReal();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         zge::FileUtils::instance().setWritablePath("");
         zge::FileUtils::instance().setResourceRoot(oldRoot);
+    }
+
+    /// Puts a system of kind T into the next battle's systems, in place of the default; it lives as long
+    /// as that battle: `auto* tasks = use<TestTasks>(&BattleSystems::tasks);`
+    template <class T, class Base>
+    T* use(std::unique_ptr<Base> BattleSystems::*slot)
+    {
+        if (!pending)
+            pending = BattleSystems::defaults(nullptr);
+        auto system = std::make_unique<T>();
+        T* raw = system.get();
+        (*pending).*slot = std::move(system);
+        return raw;
     }
 
     /// The phone's screen in pixels; the window in points follows the design rule.
@@ -152,6 +216,7 @@ protected:
     GameApplication app;
     std::string dataDir;
     std::string oldRoot;
+    std::unique_ptr<BattleSystems> pending;
 };
 
 } // namespace battletest

@@ -6,7 +6,7 @@
 #include "data/HeroWeaponData.h"
 #include "ZombileTools/TimeTools.h"
 
-using battletest::BattleTest;
+using namespace battletest;
 
 namespace {
 
@@ -103,12 +103,13 @@ TEST_F(BattleTest, ASmallSlideOnTheJoystickChangesNothing)
 TEST_F(BattleTest, DeathInTheSpecialModeGoesStraightToTheSettlement)
 {
     int settlements = 0;
-    setSettlementLayerFactory([&]() -> zge::Node* {
+    TestOverlays* overlays = use<TestOverlays>(&BattleSystems::overlays);
+    overlays->settlement = [&]() -> zge::Node* {
         ++settlements;
         return zge::Layer::create();
-    });
+    };
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    overlays->revive = [&](GameScene*) { ++offers; };
     enter(999);
     waitReady();
     ASSERT_EQ(modeIndex, 999);
@@ -127,7 +128,7 @@ TEST_F(BattleTest, DeathInTheSpecialModeGoesStraightToTheSettlement)
 TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
 {
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene*) { ++offers; };
     enter(0);
     waitReady();
     mqd_player->setPlayerHitLock(true);
@@ -139,13 +140,58 @@ TEST_F(BattleTest, DeathInTheCampaignOpensTheReviveOffer)
     EXPECT_EQ(mainGameSceneIndex, 0);
 }
 
+TEST_F(BattleTest, ComingBackFromTheBackgroundLeavesADeadHeroDead)
+{
+    // The player's phone rings while the hero is dying, during the revive countdown, or while the
+    // rewarded video of a revive plays. Back in the game the hero must not stand up again.
+    enum Moment { Dying, Countdown, VideoPending };
+    for (Moment moment : {Dying, Countdown, VideoPending}) {
+        SCOPED_TRACE(moment);
+        int offers = 0;
+        if (moment == VideoPending)
+            use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene* s) {
+                ++offers;
+                s->videoRevivePending = true;  // the player chose the video
+            };
+        enter(0);
+        waitReady();
+        key("Right", true);
+        frames(10);
+        mqd_player->playerMaxLife = 0;
+        map()->heroDownFlag = true;
+        gameScene->changeAction(PLAYER_ACTION_DEAD);
+        gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+        frames(moment == Dying ? 3 : 300);
+        ASSERT_EQ(isGameRevive, moment == Countdown);
+        ASSERT_EQ(offers, moment == VideoPending ? 1 : 0);
+        const float x = heroX();
+
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        EXPECT_EQ(mqd_player->actionState, PLAYER_ACTION_DEAD);
+        EXPECT_EQ(mqd_player->getAction(), "dead");
+        EXPECT_TRUE(map()->heroDownFlag);
+        EXPECT_EQ(isGameRevive, moment == Countdown) << "the offer is still open";
+        frames(30);
+        EXPECT_EQ(heroX(), x) << "he does not walk on";
+        key("Right", false);
+        if (moment == Countdown) {
+            frames(300);  // the countdown runs out as it would have
+            EXPECT_EQ(mainGameSceneIndex, 3);
+        }
+        isGameRevive = false;
+        isGamePause = false;
+        mainGameSceneIndex = 0;
+    }
+}
+
 TEST_F(BattleTest, OnAnEscortLevelTheDeathWaitsForTheEscortsFigure)
 {
     int offers = 0;
-    setReviveOfferHandler([&](GameScene*) { ++offers; });
+    use<TestOverlays>(&BattleSystems::overlays)->revive = [&](GameScene*) { ++offers; };
     BoneSprite* figure = nullptr;
-    setNpcFigureSource([&](GameMap*) { return figure; });
-    enter(0, [] { gateGeneralData.taskType = 6; });
+    use<TestNpcs>(&BattleSystems::npcs)->onFigure = [&](GameMap*) { return figure; };
+    enter(0, [] { gateGeneralData.taskType = TASK_PROTECT_NPC; });
     waitReady();
     figure = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
     ASSERT_NE(figure, nullptr);
@@ -258,16 +304,20 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     int aims = 0, sorts = 0;
     std::vector<float> cases;
     std::vector<std::string> waves;
-    BattleAttackHooks& hooks = battleAttackHooks();
-    hooks.aimNearest = [&](GameScene* s) {
-        EXPECT_EQ(s, gameScene);
-        ++aims;
+    // Each battle is built with its own systems.
+    auto install = [&] {
+        TestCombat* combat = use<TestCombat>(&BattleSystems::combat);
+        combat->onAim = [&](GameScene* s) {
+            EXPECT_EQ(s, gameScene);
+            ++aims;
+        };
+        combat->onSort = [&](GameScene*) { ++sorts; };
+        combat->onPunchWave = [&](GameScene*, const std::string& step) { waves.push_back(step); };
+        use<TestPhysics>(&BattleSystems::physics)->onEjectCase = [&](GameScene*, float f) { cases.push_back(f); };
     };
-    hooks.sortEnemies = [&](GameScene*) { ++sorts; };
-    hooks.ejectCase = [&](GameScene*, float facing) { cases.push_back(facing); };
-    hooks.punchWave = [&](GameScene*, const std::string& step) { waves.push_back(step); };
 
     equip(2, 1);  // rambo's machine gun: every held shot is sorted and throws a case
+    install();
     enter(0);
     waitReady();
     const int bullets = mqd_player->bulletNum;
@@ -281,6 +331,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_EQ(cases, std::vector<float>(shots, 1.f));
 
     equip(3, 0);  // altuve's pistol is not his special weapon: a plain shot, aimed, no case from the press
+    install();
     enter(0);
     waitReady();
     aims = 0;
@@ -293,6 +344,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_TRUE(cases.empty());
 
     equip(3, 4);  // his stick taps in pairs: the first tap throws a case the way he faces
+    install();
     enter(0);
     waitReady();
     cases.clear();
@@ -303,6 +355,7 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     EXPECT_EQ(cases, std::vector<float>{-1.f});
 
     equip(5, 7);  // tyant's claws: each combo step raises its punch wave
+    install();
     enter(0);
     waitReady();
     key("J", true);

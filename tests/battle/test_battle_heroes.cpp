@@ -6,7 +6,7 @@
 
 #include "zge/SkeletonAnimation.h"
 
-using battletest::BattleTest;
+using namespace battletest;
 
 namespace {
 

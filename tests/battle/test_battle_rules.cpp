@@ -13,7 +13,7 @@
 
 #include <lua.hpp>
 
-using battletest::BattleTest;
+using namespace battletest;
 
 namespace {
 
@@ -199,7 +199,9 @@ TEST_F(BattleTest, EndlessWorldObjectsMoveAtHalfTheScroll)
     const float front = m->strips()[0].a->getPositionX();
     const float far = m->strips().back().a->getPositionX();
     float bodies = 0;
-    m->updateBox2dPosition = [&](float dx) { bodies += dx; };
+    auto physics = std::make_unique<TestPhysics>();
+    physics->onShift = [&](float dx) { bodies += dx; };
+    gameScene->systems().physics = std::move(physics);  // the map reaches it through the scene's set
     m->mapMove(-600);
     EXPECT_EQ(bodies, -300);
     EXPECT_EQ(enemy->getPositionX(), 200);

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-using battletest::BattleTest;
+using namespace battletest;
 
 namespace {
 
@@ -153,8 +153,8 @@ TEST_F(BattleTest, EndlessStripsWrapAndStay2042Apart)
 TEST_F(BattleTest, OnAHostageLevelEveryEndlessScrollChecksTheHostages)
 {
     int checks = 0;
-    battleFrameSteps().hostageCheck = [&](GameScene*) { ++checks; };
-    enter(7, [] { gateGeneralData.taskType = 11; });
+    use<TestTasks>(&BattleSystems::tasks)->onHostageCheck = [&](GameScene*) { ++checks; };
+    enter(7, [] { gateGeneralData.taskType = TASK_RESCUE_HOSTAGES; });
     waitReady();
     ASSERT_EQ(mapIndex, 1);
     key("Right", true);
@@ -173,11 +173,11 @@ TEST_F(BattleTest, OnAHostageLevelEveryEndlessScrollChecksTheHostages)
 
 TEST_F(BattleTest, ARoadBarrierStopsTheEndlessScroll)
 {
-    setMapEnemyFactory([](GameMap*, const MapEnemyRequest& r) -> Person* {
+    use<TestEnemies>(&BattleSystems::enemies)->make = [](GameMap*, const MapEnemyRequest& r) -> Person* {
         EXPECT_TRUE(r.barrier);
         EXPECT_EQ(r.zombieId, 1000);
         return TestBarrier::make(r.position.x, r.position.y);
-    });
+    };
     enter(17);
     waitReady();
     ASSERT_EQ(mapIndex, 1);
@@ -202,10 +202,10 @@ TEST_F(BattleTest, ARoadBarrierStopsTheEndlessScroll)
 TEST_F(BattleTest, PauseFreezesMovementScrollAndTheVictoryChecks)
 {
     int checks = 0;
-    setBattleVictoryChecks({[&](GameMap*) {
+    use<TestTasks>(&BattleSystems::tasks)->won = [&](GameMap*) {
         ++checks;
         return false;
-    }});
+    };
     enter(0);
     waitReady();
     frames(2);
@@ -261,12 +261,12 @@ TEST_F(BattleTest, HeldMachineGunFiresAfter300MsAndStopsOnRelease)
     EXPECT_TRUE(gameScene->attackKeyDown);
     EXPECT_EQ(mqd_player->getAction(), "attack");
     frames(15);  // 250 ms: not yet continuous
-    EXPECT_FALSE(battleContinuousFireOn());
+    EXPECT_FALSE(gameScene->continuousFireOn());
     frames(60);
-    EXPECT_TRUE(battleContinuousFireOn());
+    EXPECT_TRUE(gameScene->continuousFireOn());
     EXPECT_LT(mqd_player->bulletNum, bullets);
     key("Space", false);
-    EXPECT_FALSE(battleContinuousFireOn());
+    EXPECT_FALSE(gameScene->continuousFireOn());
     EXPECT_FALSE(gameScene->attackKeyDown);
     const int left = mqd_player->bulletNum;
     frames(60);
@@ -288,9 +288,9 @@ TEST_F(BattleTest, HeldFireCountsItsTimeAcrossTheClocksSignChange)
     key("Space", true);
     frames(17);  // 283 ms
     ASSERT_LT(millisecondNow(), 0);
-    EXPECT_FALSE(battleContinuousFireOn());
+    EXPECT_FALSE(gameScene->continuousFireOn());
     frames(3);  // 333 ms
-    EXPECT_TRUE(battleContinuousFireOn());
+    EXPECT_TRUE(gameScene->continuousFireOn());
     key("Space", false);
 }
 
@@ -298,13 +298,13 @@ TEST_F(BattleTest, TwoVictoriesInOneFrameGiveOneSettlement3000MsAfterTheFirst)
 {
     int settlements = 0;
     int64_t settledAt = 0;
-    setSettlementLayerFactory([&]() -> zge::Node* {
+    use<TestOverlays>(&BattleSystems::overlays)->settlement = [&]() -> zge::Node* {
         ++settlements;
         settledAt = zge::Clock::nowMs();
         return zge::Layer::create();
-    });
+    };
     bool win = false;
-    setBattleVictoryChecks({[&](GameMap*) { return win; }, [&](GameMap*) { return win; }});
+    use<TestTasks>(&BattleSystems::tasks)->won = [&](GameMap*) { return win; };
     physicalForce = 2;
     enter(0);
     waitReady();
@@ -387,25 +387,25 @@ TEST_F(BattleTest, TheFirstLevelWaitsForTheFirstStepThenForTheFirstShot)
         frames(1);
     ASSERT_TRUE(map()->waitingFirstMove);
     EXPECT_FALSE(map()->readyDone);
-    ASSERT_NE(gameScene->getChildByTag(80003), nullptr);  // the guide shows the joystick
+    ASSERT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);  // the guide shows the joystick
     // A finger on the joystick, inside the guide's cut-out: the guide goes and the hero walks.
     touch(2, 260, 150, zge::TouchPhase::Began);
     frames(1);
-    EXPECT_EQ(gameScene->getChildByTag(80003), nullptr);
+    EXPECT_EQ(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     EXPECT_TRUE(gameScene->rightKeyDown);
     EXPECT_TRUE(map()->readyDone);
     EXPECT_EQ(beginnerGuideData.moveBeginnerGuide, 1);
     frames(100);  // 1.5 s later the fire guide holds the battle over the attack button
     EXPECT_TRUE(isGamePause);
     EXPECT_TRUE(map()->holdFlag);
-    ASSERT_NE(gameScene->getChildByTag(80003), nullptr);
+    ASSERT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     touch(2, 260, 150, zge::TouchPhase::Ended);
     const float x = heroX();
     frames(10);
     EXPECT_EQ(heroX(), x);
     touch(3, 881, 75, zge::TouchPhase::Began);  // the attack button, through the cut-out
     frames(1);
-    EXPECT_EQ(gameScene->getChildByTag(80003), nullptr);
+    EXPECT_EQ(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
     EXPECT_FALSE(isGamePause);
     EXPECT_FALSE(map()->holdFlag);
     EXPECT_TRUE(gameScene->attackKeyDown);
@@ -506,16 +506,16 @@ TEST_F(BattleTest, KeysAndTheControllerFeedTheJoystickFlags)
 TEST_F(BattleTest, TheFrameRunsItsStepsInOrderAndNoneWhilePaused)
 {
     std::vector<std::string> order;
-    BattleFrameSteps& steps = battleFrameSteps();
-    steps.playerAttacks = [&](GameScene*) { order.push_back("attacks"); };
-    steps.enemyMove = [&](GameScene*, float) { order.push_back("enemies"); };
-    steps.itemPickup = [&](GameScene*) { order.push_back("items"); };
-    steps.enemyBullets = [&](GameScene*) { order.push_back("bullets"); };
-    steps.taskDisplay = [&](GameScene*) { order.push_back("task"); };
-    setBattleVictoryChecks({[&](GameMap*) {
+    use<TestCombat>(&BattleSystems::combat)->onPlayerAttacks = [&](GameScene*) { order.push_back("attacks"); };
+    use<TestEnemies>(&BattleSystems::enemies)->onMove = [&](GameScene*, float) { order.push_back("enemies"); };
+    use<TestItems>(&BattleSystems::items)->onPickup = [&](GameScene*) { order.push_back("items"); };
+    use<TestProjectiles>(&BattleSystems::projectiles)->onEnemyBullets = [&](GameScene*) { order.push_back("bullets"); };
+    TestTasks* tasks = use<TestTasks>(&BattleSystems::tasks);
+    tasks->onDisplay = [&](GameScene*) { order.push_back("task"); };
+    tasks->won = [&](GameMap*) {
         order.push_back("victory");
         return false;
-    }});
+    };
     enter(0);
     waitReady();
     order.clear();
@@ -531,18 +531,17 @@ TEST_F(BattleTest, TheFrameRunsItsStepsInOrderAndNoneWhilePaused)
     EXPECT_TRUE(order.empty());
     isGamePause = false;
     key("Right", false);
-    battleFrameSteps() = BattleFrameSteps();
 }
 
 TEST_F(BattleTest, BoxesKeepOffTheLeftEdgeAndDemolitionSoldiersStandAtTheirPoints)
 {
     std::vector<MapEnemyRequest> made;
-    setMapEnemyFactory([&](GameMap*, const MapEnemyRequest& r) -> Person* {
+    use<TestEnemies>(&BattleSystems::enemies)->make = [&](GameMap*, const MapEnemyRequest& r) -> Person* {
         made.push_back(r);
         return zge::createNode<Person>();
-    });
+    };
     enter(11);
-    ASSERT_EQ(gateGeneralData.taskType, 9);
+    ASSERT_EQ(gateGeneralData.taskType, TASK_DEMOLITION);
     int soldiers = 0;
     for (int k = 0; k < 5; ++k) {
         BoneSprite* s = map()->dynamiteSoldier[k];
@@ -576,7 +575,7 @@ TEST_F(BattleTest, BoxesKeepOffTheLeftEdgeAndDemolitionSoldiersStandAtTheirPoint
 namespace {
 
 /// A wave generator that only writes down what the map asks of it.
-class RecordingSpawner : public BattleSpawner {
+class RecordingSpawner : public BattleGenerator {
 public:
     bool isOneWaveOut() const override { return oneWaveOut; }
     void setOneWaveOut(bool on) override
@@ -603,14 +602,21 @@ public:
 
 TEST_F(BattleTest, TheSpawningStepAsksTheGeneratorEveryPlayingFrame)
 {
+    // Through the one factory: the default systems with the generator swapped for a recorder.
     RecordingSpawner* spawner = nullptr;
-    setBattleSpawnerFactory([&](GameMap*) {
+    std::vector<GameScene*> builtFor;
+    setBattleSystemsFactory([&](GameScene* scene) {
+        builtFor.push_back(scene);
+        auto systems = BattleSystems::defaults(scene);
         auto s = std::make_unique<RecordingSpawner>();
         spawner = s.get();
-        return s;
+        systems->generator = std::move(s);
+        return systems;
     });
     enter(0);
     ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(builtFor, std::vector<GameScene*>{gameScene});  // once per battle, for its scene
+    EXPECT_EQ(map()->getEnemyGenerator(), spawner);
     frames(2);
     EXPECT_TRUE(spawner->calls.empty());  // the start sequence is still on
     waitReady();
@@ -666,4 +672,61 @@ TEST_F(BattleTest, TheSpawningStepAsksTheGeneratorEveryPlayingFrame)
     EXPECT_EQ(spawner->calls, Calls{"clear"});
     frames(2);
     EXPECT_EQ(spawner->calls, Calls{"clear"});
+}
+
+namespace {
+
+/// A system that adds one figure of its own to the battle-wide pause.
+template <class System>
+struct Listing : System {
+    BoneSprite* sprite = nullptr;
+    void listAnimatedSprites(std::vector<BoneSprite*>& out) override { out.push_back(sprite); }
+};
+
+BoneSprite* loopingFigure(zge::Node* parent)
+{
+    BoneSprite* f = BoneSprite::CreateSpriteSpine("spineAnimate/lion_no_pistol.json", "spineAnimate/lion.atlas", 0, 0);
+    if (f) {
+        f->SetDelay(1000);
+        f->SetAction("move", true, false);
+        parent->addChild(f);
+    }
+    return f;
+}
+
+} // namespace
+
+TEST_F(BattleTest, TheBattleWidePauseHoldsTheHeroAndEverySystemsFigures)
+{
+    auto* npcs = use<Listing<BattleNpcs>>(&BattleSystems::npcs);
+    auto* hud = use<Listing<BattleHud>>(&BattleSystems::hud);
+    auto* items = use<Listing<BattleItems>>(&BattleSystems::items);
+    auto* shots = use<Listing<BattleProjectiles>>(&BattleSystems::projectiles);
+    enter(0);
+    waitReady();
+    for (auto* sprite : {&npcs->sprite, &hud->sprite, &items->sprite, &shots->sprite}) {
+        *sprite = loopingFigure(map());
+        ASSERT_NE(*sprite, nullptr);
+    }
+    std::vector<BoneSprite*> listed;
+    gameScene->listAnimatedSprites(listed);
+    EXPECT_EQ(listed, (std::vector<BoneSprite*>{mqd_player->getCurrentPlayerSprite(),
+                                                mqd_player->getCurrentBoneSpriteWeapon(),
+                                                mqd_player->getCurrentPlayerArmSprite(), npcs->sprite, hud->sprite,
+                                                items->sprite, shots->sprite}));
+
+    frames(3);
+    gameAllAnimatePause();
+    std::vector<int> held;
+    for (BoneSprite* s : listed)
+        held.push_back(s ? s->GetSequenceIndex() : -1);
+    frames(10);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i]) {
+            EXPECT_EQ(listed[i]->GetSequenceIndex(), held[i]) << i;
+        }
+    }
+    gameAllAnimateResume();
+    frames(10);
+    EXPECT_NE(npcs->sprite->GetSequenceIndex(), held[3]);
 }

@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        setBattleSpriteSource(nullptr);
         zge::FileUtils::instance().setResourceRoot(oldRoot);
         EngineTest::TearDown();
     }
@@ -240,17 +239,15 @@ TEST_F(BoneSpriteTest, PauseAndResumeSkipMissingSprites)
     BoneSprite* b = figure();
     a->SetAction("walk", false, false);
     b->SetAction("walk", false, false);
-    setBattleSpriteSource([&](std::vector<BoneSprite*>& out) { out = {a, nullptr, b, nullptr}; });
-    gameAllAnimatePause();
+    const std::vector<BoneSprite*> sprites{a, nullptr, b, nullptr};
+    pauseSprites(sprites);
     frames(10);
     EXPECT_EQ(a->GetSequenceIndex(), 0);
     EXPECT_EQ(b->GetSequenceIndex(), 0);
-    gameAllAnimateResume();
+    resumeSprites(sprites);
     frames(10);
     EXPECT_EQ(a->GetSequenceIndex(), 5);
     EXPECT_EQ(b->GetSequenceIndex(), 5);
-    setBattleSpriteSource(nullptr);
-    gameAllAnimatePause(); // no battle: nothing to do
 }
 
 TEST_F(BoneSpriteTest, CacheLoadersLogEachZombieAndLeaveMissingOnesNull)

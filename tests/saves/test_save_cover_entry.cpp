@@ -1,7 +1,6 @@
 // The cover's data steps inside the real launch: first start, return, and an early background.
 #include "saves/save_test_fixture.h"
 
-#include "battle/BattleLifecycle.h"
 #include "app/GameApplication.h"
 #include "ZombileTools/TimeTools.h"
 
@@ -16,7 +15,6 @@ protected:
         SaveTest::SetUp();
         director = zge::Director::getInstance();
         director->reset();
-        battleLifecycle() = BattleLifecycle();
         director->setFrameSize(960, 640);
     }
     void TearDown() override

@@ -140,7 +140,7 @@ protected:
         // The cut-out around the button at (700, 495) from the top, as the level map's first guide.
         BeginnerGuid* g = BeginnerGuid::create("common_hole_s.png", zge::Rect(700, 495, 100, 100), placement, text,
                                                700, 0.65f, 0.45f);
-        scene->addChild(g, kBeginnerGuideZ, kBeginnerGuideTag);
+        scene->addChild(g, kBeginnerGuideZ, kTutorialOverlayTag);
         return g;
     }
 };
@@ -153,7 +153,7 @@ TEST_F(GuideTest, TapInsideTheCutOutRemovesTheOverlayAndPressesTheControlInTheSa
     play("frames 1\ntap 700 495\n");
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(g->getParent(), nullptr);
-    EXPECT_EQ(scene->getChildByTag(kBeginnerGuideTag), nullptr);
+    EXPECT_EQ(scene->getChildByTag(kTutorialOverlayTag), nullptr);
 }
 
 TEST_F(GuideTest, TapsOutsideTheCutOutAreSwallowed)
@@ -167,7 +167,7 @@ TEST_F(GuideTest, TapsOutsideTheCutOutAreSwallowed)
     play("frames 1\ntap 649 495\ntap 751 495\ntap 700 444\ntap 700 546\ntap 100 100\n");
     EXPECT_EQ(presses, 0);
     EXPECT_TRUE(standard->events.empty());
-    EXPECT_NE(scene->getChildByTag(kBeginnerGuideTag), nullptr);
+    EXPECT_NE(scene->getChildByTag(kTutorialOverlayTag), nullptr);
     // The edge itself counts as inside.
     play("tap 650 495\n");
     EXPECT_EQ(presses, 1);

@@ -11,6 +11,19 @@
 
 namespace {
 
+/// A screen whose hero stands where the test puts him, as the battle's follows its hero.
+class HeroScreen : public ParentScene {
+public:
+    zge::Vec2* hero = nullptr;
+    int* facing = nullptr;
+    bool heroFollowPoint(zge::Vec2& p, int& f) const override
+    {
+        p = *hero;
+        f = *facing;
+        return true;
+    }
+};
+
 class HeroEffectsTest : public EngineTest {
 protected:
     void SetUp() override
@@ -18,24 +31,20 @@ protected:
         EngineTest::SetUp();
         oldRoot = zge::FileUtils::instance().resourceRoot();
         zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/tests/fixtures/anim");
-        setHeroFollowSource([this](zge::Vec2& p, int& f) {
-            p = hero;
-            f = facing;
-            return true;
-        });
-        screen = ParentScene::create();
+        screen = zge::createNode<HeroScreen>();
+        screen->hero = &hero;
+        screen->facing = &facing;
         scene->addChild(screen);
         map = zge::Node::create();
         scene->addChild(map);
     }
     void TearDown() override
     {
-        setHeroFollowSource({});
         zge::FileUtils::instance().setResourceRoot(oldRoot);
         EngineTest::TearDown();
     }
     std::string oldRoot;
-    ParentScene* screen = nullptr;
+    HeroScreen* screen = nullptr;
     zge::Node* map = nullptr;
     zge::Vec2 hero{100, 195};
     int facing = 1;

@@ -4,40 +4,46 @@
 
 #include "ui/BaseTestSupport.h"
 
-#include "battle/BattleLifecycle.h"
 #include "ZombileTools/TimeTools.h"
 
 #include "zge/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+/// A screen that makes the failure layer the way the battle's does.
+class FailingScreen : public ParentScene {
+public:
+    std::function<zge::Node*()> failure;
+    zge::Node* makeFailureLayer() override { return failure ? failure() : nullptr; }
+};
 
 class ParentSceneTest : public GameContentTest {
 protected:
     void SetUp() override
     {
         GameContentTest::SetUp();
-        screen = ParentScene::create();
+        screen = zge::createNode<FailingScreen>();
         scene->addChild(screen, 0, kSceneLayerTag);
         screen->start();
         isGameRevive = false;
         isGamePause = false;
         mainGameSceneIndex = 0;
-        setMissionFailedLayerFactory([this] {
+        screen->failure = [this] {
             ++failureLayersMade;
             zge::Node* n = zge::Node::create();
             n->setName("failure layer");
             return n;
-        });
+        };
         play("frames 1\n");
     }
     void TearDown() override
     {
-        setMissionFailedLayerFactory({});
         isGameRevive = false;
         isGamePause = false;
         mainGameSceneIndex = 0;
@@ -61,7 +67,7 @@ protected:
     int barPercent() const { return widget<zge::UILoadingBar>(root(), "dialog_bar01")->getPercent(); }
     zge::UIWidget* light() const { return widget<zge::UIWidget>(root(), "dialog_light"); }
 
-    ParentScene* screen = nullptr;
+    FailingScreen* screen = nullptr;
     int64_t openedAt = 0;
     int failureLayersMade = 0;
 };
@@ -212,7 +218,7 @@ TEST_F(ParentSceneTest, ReopeningWhileTheOldDialogClosesKeepsTheNewOne)
 
 TEST_F(ParentSceneTest, MissionFailedWithoutAFailureLayerStillStopsTheBattle)
 {
-    setMissionFailedLayerFactory({});
+    screen->failure = nullptr;
     screen->getPopupLayer()->addChild(zge::Node::create());
     screen->missionFailedFunc();
     EXPECT_EQ(screen->getPopupLayer()->getChildrenCount(), 0u);

@@ -1,0 +1,59 @@
+#include "battle/BattleSystems.h"
+
+#include "battle/GameScene.h"
+
+namespace {
+
+BattleSystemsFactory& factorySlot()
+{
+    static BattleSystemsFactory factory;
+    return factory;
+}
+
+template <class T>
+void fill(std::unique_ptr<T>& system)
+{
+    if (!system)
+        system = std::make_unique<T>();
+}
+
+void fillAll(BattleSystems& s)
+{
+    fill(s.generator);
+    fill(s.enemies);
+    fill(s.combat);
+    fill(s.projectiles);
+    fill(s.items);
+    fill(s.npcs);
+    fill(s.tasks);
+    fill(s.hud);
+    fill(s.physics);
+    fill(s.overlays);
+}
+
+} // namespace
+
+void BattleCombat::playerAttacks(GameScene* scene)
+{
+    if (scene)
+        scene->endSwingAtLastFrame();
+}
+
+std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
+{
+    auto s = std::make_unique<BattleSystems>();
+    fillAll(*s);
+    return s;
+}
+
+void setBattleSystemsFactory(BattleSystemsFactory factory) { factorySlot() = std::move(factory); }
+
+std::unique_ptr<BattleSystems> makeBattleSystems(GameScene* scene)
+{
+    std::unique_ptr<BattleSystems> s = factorySlot() ? factorySlot()(scene) : nullptr;
+    if (!s)
+        return BattleSystems::defaults(scene);
+    // A test's factory may set only the systems it cares about.
+    fillAll(*s);
+    return s;
+}
