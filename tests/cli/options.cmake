@@ -47,3 +47,8 @@ add_test(NAME cli.zombie_log_debug_shows_the_debug_log
                  ${_run} -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/game_start.script
                  -DDATA=${CMAKE_CURRENT_BINARY_DIR}/cli-data-zombie-log -DEXPECT_STATUS=0
                  "-DEXPECT_ERR=[D] " ${_expect})
+
+# The headless demo of ./play.sh.
+add_test(NAME cli.play_demo_script_runs
+         COMMAND ${_run} -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/tools/demo.script -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-demo
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/demo_script.cmake)
