@@ -24,8 +24,8 @@ struct CommandLine {
     zge::HarnessSettings harness;
     bool verbose = false;
     std::optional<long> seed;
-    int startLevel = -1;         ///< -1: open on the cover
-    std::string catalogue;       ///< --check-content --catalogue
+    int startLevel = -1;           ///< -1: open on the cover
+    std::string catalogue;         ///< --check-content --catalogue
     std::vector<std::string> only; ///< --check-content --only, in order
 
     CommandLine();

@@ -105,7 +105,7 @@ int play(const CommandLine& cl)
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
     const int status = zge::Harness::run(cl.harness);
-    zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
+    zge::AudioEngine::setBackend(nullptr); // close the device before static teardown
     return status;
 }
 

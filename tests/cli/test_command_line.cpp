@@ -120,9 +120,9 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
 TEST(CommandLine, HelpNamesEveryOption)
 {
     const std::string usage = usageText();
-    for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
-                               "--start-level", "--verbose", "--check-content", "--catalogue", "--only",
-                               "--show-save", "--help", "ZOMBIE_LOG"})
+    for (const char* option :
+         {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed", "--start-level",
+          "--verbose", "--check-content", "--catalogue", "--only", "--show-save", "--help", "ZOMBIE_LOG"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -18,13 +18,13 @@ class Node;
 struct HarnessSettings {
     std::string programName = "zge"; ///< prefix of the runner's own messages
     bool headless = false;
-    std::string resources;           ///< empty: keep the current resource root
-    std::string dataDir;             ///< empty: the per-user data folder
-    int width = 0, height = 0;       ///< window size in pixels; both must be given
+    std::string resources;                 ///< empty: keep the current resource root
+    std::string dataDir;                   ///< empty: the per-user data folder
+    int width = 0, height = 0;             ///< window size in pixels; both must be given
     int designWidth = 0, designHeight = 0; ///< 0: the window size
     bool clockSet = false;
     int64_t clockMs = 0;
-    std::string script = "-";        ///< headless script file, "-" for standard input
+    std::string script = "-"; ///< headless script file, "-" for standard input
 };
 
 /// The program runner and the headless harness. `run` starts the application on the chosen
