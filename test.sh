@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. With --sanitize, does the same in build-asan/
-# with address and undefined-behaviour sanitizers.
+# with address and undefined-behaviour sanitizers. Both build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 build=build
-args=()
+# Warnings fail the build here as in CI: the tree is kept warning-free.
+args=(-DZOMBIE_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  args=(-DZOMBIE_SANITIZE=ON -DZOMBIE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  args+=(-DZOMBIE_SANITIZE=ON -DZOMBIE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 tools/setup.sh "$build" "${args[@]}"
 cmake --build "$build" -j "$(nproc)"

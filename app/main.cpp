@@ -1,6 +1,8 @@
-// Entry point of the desktop and headless game. Tool modes come first; otherwise the runner starts
-// the game. Game parts register themselves here (application factory, desktop backend, harness
-// commands and state fields) before the runner starts.
+// Entry point of the desktop and headless game. The command line is read first and in full; tool
+// modes run without the game; otherwise game parts register themselves with the runner
+// (application factory, desktop backend, harness commands and state fields) and it starts the game.
+#include "CommandLine.h"
+
 #include "devtools/ContentCheck.h"
 #include "app/GameApplication.h"
 #include "battle/GameScene.h"
@@ -14,88 +16,132 @@
 #include "zge/DesktopBackend.h"
 #include "zge/FileUtils.h"
 #include "zge/Harness.h"
+#include "zge/Log.h"
 #include "zge/Screenshot.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+using namespace zombie_cli;
+
+void setUpLog(bool verbose)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--show-save") == 0)
-            return showSaveCommand(argc, argv, ZOMBIE_DEFAULT_RESOURCES);
+    zge::LogLevel level = zge::LogLevel::Warning;
+    if (const char* env = std::getenv("ZOMBIE_LOG"); env && *env && !zge::parseLogLevel(env, level)) {
+        level = zge::LogLevel::Warning;
+        std::cerr << kProgramName << ": ZOMBIE_LOG=" << env
+                  << " is not a level (debug, info, warning, error); showing warnings and errors\n";
     }
-    // --seed N pins the random source for the whole run; the runner does not know the option, so it
-    // is taken out here.
-    // --start-level N (0-29, or 999 the special mode) enters that level at once, without energy.
-    int startLevel = -1;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--start-level") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            long level = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || !((level >= 0 && level <= 29) || level == 999)) {
-                std::cerr << "--start-level needs a level 0-29 or 999, got \"" << argv[i] << "\"\n";
-                return 2;
-            }
-            startLevel = static_cast<int>(level);
-            continue;
+    if (verbose)
+        level = zge::LogLevel::Debug;
+    zge::setLogLevel(level);
+}
+
+int checkContent(const CommandLine& cl)
+{
+    // A misspelt check name must not pass as "all well" with nothing checked.
+    const auto checks = contentChecks();
+    for (const auto& name : cl.only) {
+        if (std::none_of(checks.begin(), checks.end(), [&](const ContentCheck& c) { return c.name == name; })) {
+            std::cerr << kProgramName << " --check-content: no check named \"" << name << "\"; the checks are:";
+            for (const auto& c : checks)
+                std::cerr << " " << c.name;
+            std::cerr << "\n";
+            return 2;
         }
-        if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-            // A mistyped seed must not quietly pin 0: the run would repeat, but not the one asked for.
-            char* end = nullptr;
-            errno = 0;
-            const long seed = std::strtol(argv[++i], &end, 10);
-            if (errno != 0 || !end || *end || end == argv[i]) {
-                std::cerr << "--seed needs a whole number, got \"" << argv[i] << "\"\n";
-                return 2;
-            }
-            QD_pinRandomSeed(seed);
-            continue;
-        }
-        args.push_back(argv[i]);
     }
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    std::string resources = ZOMBIE_DEFAULT_RESOURCES;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
-            resources = argv[++i];
+    ContentCheckOptions options;
+    options.resourceRoot = cl.harness.resources;
+    options.cataloguePath = cl.catalogue;
+    options.only = cl.only;
+    options.verbose = cl.verbose;
+    return runContentCheck(options, std::cout);
+}
+
+int showSave(const CommandLine& cl)
+{
+    std::vector<std::string> words{kProgramName, "--show-save"};
+    if (!cl.harness.dataDir.empty()) {
+        words.push_back("--data-dir");
+        words.push_back(cl.harness.dataDir);
     }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check-content") == 0)
-            return contentCheckMain(argc, argv, resources, std::cout);
-    }
-    zge::FileUtils::instance().setResourceRoot(resources);
+    // The hero tables tell which weapon the game really gives a hero whose saved one is impossible.
+    words.push_back("--resources");
+    words.push_back(cl.harness.resources.empty() ? std::string(ZOMBIE_DEFAULT_RESOURCES) : cl.harness.resources);
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return showSaveCommand(static_cast<int>(words.size()), argv.data());
+}
+
+int play(const CommandLine& cl)
+{
+    if (cl.seed)
+        QD_pinRandomSeed(*cl.seed);
+    zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
     // Drawing: the SDL window on the desktop, and the harness's `screenshot` command.
     zge::registerDesktopBackend();
     zge::registerScreenshotCommand();
     // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
     zge::AudioEngine::registerHarnessState();
+    // The saved records in `state` come from the save inspector, a developer tool: registered here,
+    // so that the phone's library does not carry it.
     registerSaveStateProvider();
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
-        headless = headless || std::strcmp(argv[i], "--headless") == 0;
-    if (!headless) {
+    if (!cl.harness.headless) {
         if (auto mixer = zge::MixerAudioBackend::create())
             zge::AudioEngine::setBackend(std::move(mixer));
     }
     // The game itself, and the scene cursor in the harness state.
     zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);
-    registerBattleHarness(startLevel);
+    registerBattleHarness(cl.startLevel);
     registerRandomHarnessHooks();
     registerBaseSceneHarnessState();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
-    int status = zge::Harness::main(argc, argv);
-    zge::AudioEngine::setBackend(nullptr);   // close the device before static teardown
+    const int status = zge::Harness::run(cl.harness);
+    zge::AudioEngine::setBackend(nullptr); // close the device before static teardown
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine cl;
+    std::string error;
+    bool unknown = false;
+    if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error, &unknown)) {
+        std::cerr << kProgramName << ": " << error << "\n";
+        if (unknown)
+            std::cerr << usageText();
+        return 2;
+    }
+    if (cl.mode == Mode::Help) {
+        std::cout << usageText();
+        return 0;
+    }
+    setUpLog(cl.verbose);
+    if (cl.mode == Mode::ShowSave)
+        return showSave(cl);
+
+    // Without its content the game would log a failure per file and stop at the first table it
+    // needs; one line saying where it looked is what helps.
+    if (cl.harness.resources.empty())
+        cl.harness.resources = ZOMBIE_DEFAULT_RESOURCES;
+    if (const std::string missing = missingResources(cl.harness.resources); !missing.empty()) {
+        std::cerr << kProgramName << ": no game resources in " << cl.harness.resources << ": " << missing << "\n";
+        return 2;
+    }
+    if (cl.mode == Mode::CheckContent)
+        return checkContent(cl);
+    return play(cl);
 }

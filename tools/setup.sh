@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only the missing ones) and configures a build.
+# Installs the Debian packages the build needs (only the missing ones) and configures a build
+# folder unless it is configured already.
 # Usage: tools/setup.sh [BUILD_DIR] [extra cmake arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,5 +36,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$here/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-echo "setup: configured $here/$build"
+# Configure once; again only when the caller asks for other settings than last time. The build
+# itself re-runs cmake when a CMakeLists.txt or a globbed folder changes.
+stamp="$here/$build/.setup-args"
+wanted="$*"
+if [ ! -f "$here/$build/CMakeCache.txt" ] || { [ $# -gt 0 ] && [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; }; then
+  cmake -S "$here" -B "$here/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  printf '%s' "$wanted" >"$stamp"
+  echo "setup: configured $here/$build"
+fi

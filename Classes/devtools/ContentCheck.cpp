@@ -325,37 +325,3 @@ int runContentCheck(const ContentCheckOptions& options, std::ostream& out)
     out << ": " << ctx.problems().size() << " problem(s)\n";
     return 1;
 }
-
-int contentCheckMain(int argc, char** argv, const std::string& defaultResources, std::ostream& out)
-{
-    ContentCheckOptions options;
-    options.resourceRoot = defaultResources;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool takesValue = a == "--resources" || a == "--catalogue" || a == "--only";
-        if (takesValue && i + 1 >= argc) {
-            std::cerr << "zombie --check-content: " << a << " needs a value\n";
-            return 2;
-        }
-        if (a == "--resources")
-            options.resourceRoot = argv[++i];
-        else if (a == "--catalogue")
-            options.cataloguePath = argv[++i];
-        else if (a == "--only")
-            options.only.push_back(argv[++i]);
-        else if (a == "--verbose")
-            options.verbose = true;
-    }
-    // A misspelt check name must not pass as "all well" with nothing checked.
-    for (const auto& name : options.only) {
-        auto checks = contentChecks();
-        if (std::none_of(checks.begin(), checks.end(), [&](const ContentCheck& c) { return c.name == name; })) {
-            std::cerr << "zombie --check-content: no check named \"" << name << "\"; the checks are:";
-            for (const auto& c : checks)
-                std::cerr << " " << c.name;
-            std::cerr << "\n";
-            return 2;
-        }
-    }
-    return runContentCheck(options, out);
-}

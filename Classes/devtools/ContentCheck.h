@@ -114,8 +114,4 @@ struct ContentCheckOptions {
 /// Runs the checks and prints the report; returns the exit status (0 all well, 1 problems).
 int runContentCheck(const ContentCheckOptions& options, std::ostream& out);
 
-/// Parses the check's command line ("--check-content [--resources DIR] [--catalogue FILE]
-/// [--only NAME]... [--verbose]"); returns the exit status.
-int contentCheckMain(int argc, char** argv, const std::string& defaultResources, std::ostream& out);
-
 #endif

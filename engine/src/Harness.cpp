@@ -418,68 +418,17 @@ int Harness::runScript(std::istream& in, std::ostream& out, std::ostream& err, c
 
 // --- program -------------------------------------------------------------------------------------
 
-bool Harness::parseArguments(const std::vector<std::string>& args, HarnessOptions& o, std::string& error)
+int Harness::run(const HarnessSettings& settings)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--resources") {
-            if (!value(o.resources))
-                return false;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir))
-                return false;
-        } else if (a == "--script") {
-            if (!value(o.script))
-                return false;
-        } else if (a == "--size") {
-            if (!value(v))
-                return false;
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 || h < 1 ||
-                w > 16384 || h > 16384) {
-                error = "--size needs WxH in pixels, got \"" + v + "\"";
-                return false;
-            }
-            o.width = w;
-            o.height = h;
-        } else if (a == "--clock") {
-            if (!value(v))
-                return false;
-            if (!parseInt64(v, o.clockMs)) {
-                error = "--clock needs milliseconds, got \"" + v + "\"";
-                return false;
-            }
-            o.clockSet = true;
-        } else {
-            error = "unknown argument \"" + a + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
-int Harness::main(int argc, char** argv)
-{
-    HarnessOptions o;
-    std::string error;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (!parseArguments(args, o, error)) {
-        std::cerr << "zombie: " << error << "\n"
-                  << "usage: zombie [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--clock MS] "
-                     "[--script FILE|-]\n";
+    HarnessSettings o = settings;
+    const char* name = o.programName.c_str();
+    if (o.width < 1 || o.height < 1) {
+        std::cerr << name << ": no window size given\n";
         return 2;
+    }
+    if (o.designWidth < 1 || o.designHeight < 1) {
+        o.designWidth = o.width;
+        o.designHeight = o.height;
     }
     auto& files = FileUtils::instance();
     if (!o.resources.empty())
@@ -491,7 +440,7 @@ int Harness::main(int argc, char** argv)
     if (!o.headless) {
         backend = Backend::createDesktop();
         if (!backend || !backend->init(o.width, o.height)) {
-            log(LogLevel::Warning, "zombie: no desktop window available, running headless");
+            log(LogLevel::Warning, "%s: no desktop window available, running headless", name);
             backend.reset();
             o.headless = true;
         }
@@ -503,13 +452,13 @@ int Harness::main(int argc, char** argv)
     if (o.headless)
         Clock::useVirtual(o.clockSet ? o.clockMs : Clock::nowMs());
     else if (o.clockSet)
-        log(LogLevel::Warning, "zombie: --clock only applies to headless runs");
+        log(LogLevel::Warning, "%s: the clock setting only applies to headless runs", name);
 
     std::ifstream scriptFile;
     if (o.headless && o.script != "-") {
         scriptFile.open(o.script);
         if (!scriptFile) {
-            std::cerr << "zombie: cannot read the script \"" << o.script << "\"\n";
+            std::cerr << name << ": cannot read the script \"" << o.script << "\"\n";
             return 2;
         }
     }
@@ -519,13 +468,14 @@ int Harness::main(int argc, char** argv)
     d->setRenderer(backend->renderer());
     d->setFrameSize(static_cast<float>(o.width), static_cast<float>(o.height));
     // The game's own launch sets this again; the empty scene needs it too.
-    bool wide = o.height * 0.5 < o.width / 3.0;
-    d->setDesignResolutionSize(960, 640, wide ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth);
+    const bool wide = static_cast<double>(o.height) * o.designWidth < static_cast<double>(o.width) * o.designHeight;
+    d->setDesignResolutionSize(static_cast<float>(o.designWidth), static_cast<float>(o.designHeight),
+                               wide ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth);
 
     std::unique_ptr<Application> app =
         registry().appFactory ? registry().appFactory() : std::unique_ptr<Application>(new EmptyApplication);
     if (!app || !app->applicationDidFinishLaunching()) {
-        logError("zombie: the application did not start");
+        logError("%s: the application did not start", name);
         d->reset();
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "zge/Log.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -12,6 +13,12 @@ LogSink& sink()
 {
     static LogSink s;
     return s;
+}
+
+LogLevel& threshold()
+{
+    static LogLevel level = LogLevel::Warning;
+    return level;
 }
 
 const char* levelName(LogLevel level)
@@ -27,6 +34,9 @@ const char* levelName(LogLevel level)
 
 void emit(LogLevel level, const char* fmt, va_list args)
 {
+    // Filtered before formatting: debug lines are frequent and mostly unseen.
+    if (!sink() && level < threshold())
+        return;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -77,5 +87,27 @@ void reportAssert(const char* file, const char* function, int line, const char* 
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void setLogLevel(LogLevel level) { threshold() = level; }
+
+LogLevel logLevel() { return threshold(); }
+
+bool parseLogLevel(const std::string& name, LogLevel& level)
+{
+    std::string n;
+    for (char c : name)
+        n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (n == "debug")
+        level = LogLevel::Debug;
+    else if (n == "info")
+        level = LogLevel::Info;
+    else if (n == "warning" || n == "warn")
+        level = LogLevel::Warning;
+    else if (n == "error")
+        level = LogLevel::Error;
+    else
+        return false;
+    return true;
+}
 
 } // namespace zge

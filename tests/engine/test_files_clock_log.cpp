@@ -87,3 +87,36 @@ TEST(Log, AssertUsesTheAgreedFormat)
     EXPECT_NE(lines[0].find(" line:"), std::string::npos);
     EXPECT_EQ(lines[1], "Assert failed: numbers differ");
 }
+
+TEST(Log, StderrShowsWarningsAndErrorsUnlessTheLevelIsLowered)
+{
+    const zge::LogLevel before = zge::logLevel();
+    zge::setLogLevel(zge::LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    zge::logDebug("quiet debug");
+    zge::log(zge::LogLevel::Info, "quiet info");
+    zge::log(zge::LogLevel::Warning, "loud warning");
+    zge::logError("loud error");
+    zge::setLogLevel(zge::LogLevel::Debug);
+    zge::logDebug("verbose debug");
+    const std::string err = testing::internal::GetCapturedStderr();
+    zge::setLogLevel(before);
+    EXPECT_EQ(err, "[W] loud warning\n[E] loud error\n[D] verbose debug\n");
+
+    // A capture gets every line whatever the level: it asked for them.
+    std::vector<std::string> lines;
+    zge::setLogLevel(zge::LogLevel::Error);
+    zge::setLogSink([&](zge::LogLevel, const std::string& line) { lines.push_back(line); });
+    zge::logDebug("captured");
+    zge::setLogSink({});
+    zge::setLogLevel(before);
+    EXPECT_EQ(lines, std::vector<std::string>{"captured"});
+
+    zge::LogLevel parsed = zge::LogLevel::Error;
+    EXPECT_TRUE(zge::parseLogLevel("DEBUG", parsed));
+    EXPECT_EQ(parsed, zge::LogLevel::Debug);
+    EXPECT_TRUE(zge::parseLogLevel("warn", parsed));
+    EXPECT_EQ(parsed, zge::LogLevel::Warning);
+    EXPECT_FALSE(zge::parseLogLevel("loud", parsed));
+    EXPECT_FALSE(zge::parseLogLevel("", parsed));
+}

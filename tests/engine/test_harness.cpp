@@ -171,29 +171,6 @@ TEST_F(HarnessTest, BackgroundStopsTheLoopButNotTheWallClock)
     EXPECT_EQ(Clock::nowMs(), 1'000'000 + 1066);
 }
 
-TEST(HarnessArguments, ParsesTheFlagsAndRefusesBadOnes)
-{
-    HarnessOptions o;
-    std::string error;
-    ASSERT_TRUE(Harness::parseArguments({"--headless", "--resources", "R", "--data-dir", "D", "--size", "1136x640",
-                                         "--clock", "-5", "--script", "s.txt"},
-                                        o, error))
-        << error;
-    EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.resources, "R");
-    EXPECT_EQ(o.dataDir, "D");
-    EXPECT_EQ(o.width, 1136);
-    EXPECT_EQ(o.height, 640);
-    EXPECT_TRUE(o.clockSet);
-    EXPECT_EQ(o.clockMs, -5);
-    EXPECT_EQ(o.script, "s.txt");
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"--size", "0x5"}, {"--size", "12"}, {"--clock", "soon"}, {"--script"}, {"--fullscreen"}}) {
-        HarnessOptions p;
-        EXPECT_FALSE(Harness::parseArguments(bad, p, error)) << bad[0];
-    }
-}
-
 TEST_F(HarnessTest, TheGameEndingStopsTheScript)
 {
     Node* n = Node::create();

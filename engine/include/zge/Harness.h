@@ -14,18 +14,20 @@ class Application;
 class DumpWriter;
 class Node;
 
-/// Command-line options of the `zombie` executable.
-struct HarnessOptions {
+/// What the caller decides for one run: the executable reads its command line into this.
+struct HarnessSettings {
+    std::string programName = "zge"; ///< prefix of the runner's own messages
     bool headless = false;
-    std::string resources;   ///< empty: keep the default resource root
-    std::string dataDir;     ///< empty: the per-user data folder
-    int width = 960, height = 640;
+    std::string resources;                 ///< empty: keep the current resource root
+    std::string dataDir;                   ///< empty: the per-user data folder
+    int width = 0, height = 0;             ///< window size in pixels; both must be given
+    int designWidth = 0, designHeight = 0; ///< 0: the window size
     bool clockSet = false;
     int64_t clockMs = 0;
     std::string script = "-"; ///< headless script file, "-" for standard input
 };
 
-/// The program runner and the headless harness. `main` starts the application on the chosen
+/// The program runner and the headless harness. `run` starts the application on the chosen
 /// backend; headless it reads a script of one command a line and drives the real game loop with the
 /// virtual clock. Other parts of the game extend it without editing it:
 ///  - `setApplicationFactory` provides the game's application (until then an empty scene runs);
@@ -47,10 +49,9 @@ public:
     /// Built-in commands cannot be replaced.
     static bool addCommand(const std::string& name, CommandHandler handler);
 
-    /// The whole program. Returns the exit status (0 fine, 1 start-up failure, 2 bad arguments or
-    /// a bad script line).
-    static int main(int argc, char** argv);
-    static bool parseArguments(const std::vector<std::string>& args, HarnessOptions& options, std::string& error);
+    /// Starts the application and runs it to the end: the desktop loop, or headless the script.
+    /// Returns the exit status (0 fine, 1 start-up failure, 2 bad settings or a bad script line).
+    static int run(const HarnessSettings& settings);
 
     /// Runs a script against the current director (tests use it with their own scenes). Switches to
     /// the virtual clock if it is not on. Stops at `quit`, at the end of input or when the director

@@ -17,6 +17,13 @@ void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 /// error level, then carries on. The game relies on asserts that never stop the program.
 void reportAssert(const char* file, const char* function, int line, const char* message);
 
+/// Lines below this level are not written to stderr; the default is Warning, so a normal run shows
+/// only what needs attention. A sink still receives every line: whoever installs one asked for them.
+void setLogLevel(LogLevel level);
+LogLevel logLevel();
+/// "debug", "info", "warning" (or "warn"), "error", in any case; false for anything else.
+bool parseLogLevel(const std::string& name, LogLevel& level);
+
 /// Tests can capture log lines; pass an empty function to restore stderr output.
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 void setLogSink(LogSink sink);

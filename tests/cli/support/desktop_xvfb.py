@@ -65,7 +65,8 @@ def main():
     try:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         env.pop("SDL_VIDEODRIVER", None)
-        game = subprocess.Popen([zombie, "--data-dir", os.path.join(work, "data")], env=env,
+        # --verbose: the "desktop: window" line is an info line, which a normal run does not show.
+        game = subprocess.Popen([zombie, "--verbose", "--data-dir", os.path.join(work, "data")], env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         opened = threading.Event()
 

@@ -1,0 +1,48 @@
+#ifndef ZOMBIE_APP_COMMANDLINE_H
+#define ZOMBIE_APP_COMMANDLINE_H
+
+// The `zombie` command line: what the executable is asked to do, read into settings before anything
+// loads. The engine's runner takes the harness part as it is; the rest is for main().
+
+#include "zge/Harness.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zombie_cli {
+
+constexpr const char* kProgramName = "zombie";
+constexpr int kDesignWidth = 960;
+constexpr int kDesignHeight = 640;
+
+enum class Mode { Play, Help, CheckContent, ShowSave };
+
+struct CommandLine {
+    Mode mode = Mode::Play;
+    /// Product name, window and design size, plus what the options set.
+    zge::HarnessSettings harness;
+    bool verbose = false;
+    std::optional<long> seed;
+    int startLevel = -1;           ///< -1: open on the cover
+    std::string catalogue;         ///< --check-content --catalogue
+    std::vector<std::string> only; ///< --check-content --only, in order
+
+    CommandLine();
+};
+
+/// Reads argv without the program name. False with `error` (one line, no program prefix) on a bad
+/// option or value; `unknown` tells an option nobody knows from a bad value of a known one.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error,
+                      bool* unknown = nullptr);
+
+/// Every option with a line on what it does, as --help prints it.
+std::string usageText();
+
+/// Empty when `dir` holds the game's content; otherwise what is missing, for one line
+/// ("lua/ is missing", "no such folder", ...).
+std::string missingResources(const std::string& dir);
+
+} // namespace zombie_cli
+
+#endif

@@ -1,0 +1,17 @@
+# Fails when the library holds a symbol matching FORBIDDEN (a regex over nm -C's demangled names).
+# -DNM=nm -DLIBRARY=file -DFORBIDDEN=regex
+execute_process(COMMAND ${NM} -C ${LIBRARY} RESULT_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}: ${err}")
+endif()
+string(LENGTH "${symbols}" size)
+if(size LESS 1000)
+  message(FATAL_ERROR "nm listed almost nothing for ${LIBRARY}; the check would prove nothing")
+endif()
+string(REGEX MATCHALL "[^\n]*(${FORBIDDEN})[^\n]*" found "${symbols}")
+list(LENGTH found count)
+if(count GREATER 0)
+  list(SUBLIST found 0 5 first)
+  string(REPLACE ";" "\n" first "${first}")
+  message(FATAL_ERROR "${LIBRARY} holds ${count} symbol(s) of the developer tools, e.g.\n${first}")
+endif()

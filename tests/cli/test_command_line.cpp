@@ -1,0 +1,150 @@
+// The executable's command line: every option reaches its setting, and a bad one is refused with a
+// line that names it, before anything runs.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace zombie_cli;
+
+TEST(CommandLine, DefaultsAreTheGameAtItsDesignSize)
+{
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({}, cl, error)) << error;
+    EXPECT_EQ(cl.mode, Mode::Play);
+    EXPECT_EQ(cl.harness.programName, "zombie");
+    EXPECT_EQ(cl.harness.width, 960);
+    EXPECT_EQ(cl.harness.height, 640);
+    EXPECT_EQ(cl.harness.designWidth, 960);
+    EXPECT_EQ(cl.harness.designHeight, 640);
+    EXPECT_FALSE(cl.harness.headless);
+    EXPECT_EQ(cl.harness.script, "-");
+    EXPECT_EQ(cl.startLevel, -1);
+    EXPECT_FALSE(cl.seed);
+    EXPECT_FALSE(cl.verbose);
+}
+
+TEST(CommandLine, ReadsEveryGameOption)
+{
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--headless", "--resources", "R", "--data-dir", "D", "--size", "1136x640", "--clock",
+                                  "-5", "--script", "s.txt", "--seed", "-42", "--start-level", "999", "--verbose"},
+                                 cl, error))
+        << error;
+    EXPECT_TRUE(cl.harness.headless);
+    EXPECT_EQ(cl.harness.resources, "R");
+    EXPECT_EQ(cl.harness.dataDir, "D");
+    EXPECT_EQ(cl.harness.width, 1136);
+    EXPECT_EQ(cl.harness.height, 640);
+    EXPECT_EQ(cl.harness.designWidth, 960); // a wider window widens the design space, never resizes it
+    EXPECT_TRUE(cl.harness.clockSet);
+    EXPECT_EQ(cl.harness.clockMs, -5);
+    EXPECT_EQ(cl.harness.script, "s.txt");
+    ASSERT_TRUE(cl.seed);
+    EXPECT_EQ(*cl.seed, -42);
+    EXPECT_EQ(cl.startLevel, 999);
+    EXPECT_TRUE(cl.verbose);
+}
+
+TEST(CommandLine, ToolModesTakeTheirOwnOptions)
+{
+    CommandLine check;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--check-content", "--resources", "R", "--catalogue", "C", "--only", "levels",
+                                  "--only", "frames", "--verbose"},
+                                 check, error))
+        << error;
+    EXPECT_EQ(check.mode, Mode::CheckContent);
+    EXPECT_EQ(check.catalogue, "C");
+    EXPECT_EQ(check.only, (std::vector<std::string>{"levels", "frames"}));
+
+    CommandLine show;
+    ASSERT_TRUE(parseCommandLine({"--data-dir", "D", "--show-save", "--resources", "R"}, show, error)) << error;
+    EXPECT_EQ(show.mode, Mode::ShowSave);
+    EXPECT_EQ(show.harness.dataDir, "D");
+    EXPECT_EQ(show.harness.resources, "R");
+
+    CommandLine help;
+    ASSERT_TRUE(parseCommandLine({"--start-level", "3", "--help"}, help, error)) << error;
+    EXPECT_EQ(help.mode, Mode::Help);
+}
+
+TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+        bool unknown;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option \"--fullscreen\"", true},
+        {{"-x"}, "unknown option \"-x\"", true},
+        {{"--start-level", ""}, "--start-level needs a level 0-29 or 999, got \"\"", false},
+        {{"--start-level", "30"}, "--start-level needs a level 0-29 or 999, got \"30\"", false},
+        {{"--start-level", "-1"}, "--start-level needs a level 0-29 or 999", false},
+        {{"--start-level", "2x"}, "--start-level needs a level 0-29 or 999", false},
+        {{"--start-level"}, "--start-level needs a value", false},
+        {{"--seed", ""}, "--seed needs a whole number, got \"\"", false},
+        {{"--seed", "forty"}, "--seed needs a whole number", false},
+        {{"--seed", "99999999999999999999"}, "--seed needs a whole number", false},
+        {{"--size", "0x5"}, "--size needs WxH", false},
+        {{"--size", "12"}, "--size needs WxH", false},
+        {{"--size", "960x640x2"}, "--size needs WxH", false},
+        {{"--clock", "soon"}, "--clock needs milliseconds", false},
+        {{"--clock", ""}, "--clock needs milliseconds", false},
+        {{"--script"}, "--script needs a value", false},
+        {{"--script", ""}, "--script needs a file or -", false},
+        {{"--resources", ""}, "--resources needs a folder", false},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value", false},
+        {{"--check-content", "--show-save"}, "give one of them", false},
+        {{"--check-content", "--seed", "1"}, "--seed does not apply to --check-content", false},
+        {{"--show-save", "--resources", "R"}, "--resources does not apply to --show-save", false},
+        {{"--only", "levels"}, "--only belongs to --check-content", false},
+    };
+    for (const auto& c : cases) {
+        CommandLine cl;
+        std::string error;
+        bool unknown = !c.unknown;
+        EXPECT_FALSE(parseCommandLine(c.args, cl, error, &unknown)) << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(unknown, c.unknown) << error;
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOption)
+{
+    const std::string usage = usageText();
+    for (const char* option :
+         {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed", "--start-level",
+          "--verbose", "--check-content", "--catalogue", "--only", "--show-save", "--help", "ZOMBIE_LOG"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, ResourcesMustHoldTheScriptsAndTheTextTable)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(ZOMBIE_BINARY_DIR) / "cli-resources-shape";
+    fs::remove_all(root);
+    fs::create_directories(root / "empty-lua" / "lua");
+    fs::create_directories(root / "texts-only" / "DataJson");
+    std::ofstream(root / "texts-only" / "DataJson" / "userData.json") << "{}";
+    fs::create_directories(root / "lua-only" / "lua");
+    std::ofstream(root / "lua-only" / "lua" / "gate.lua") << "x = 1\n";
+    std::ofstream(root / "a-file") << "";
+
+    EXPECT_EQ(missingResources(std::string(ZOMBIE_SOURCE_DIR) + "/Resources"), "");
+    EXPECT_EQ(missingResources((root / "nowhere").string()), "no such folder");
+    EXPECT_EQ(missingResources((root / "a-file").string()), "not a folder");
+    EXPECT_EQ(missingResources(root.string()), "lua/ and DataJson/userData.json are missing");
+    EXPECT_EQ(missingResources((root / "empty-lua").string()), "lua/ and DataJson/userData.json are missing");
+    EXPECT_EQ(missingResources((root / "texts-only").string()), "lua/ is missing or empty");
+    EXPECT_EQ(missingResources((root / "lua-only").string()), "DataJson/userData.json is missing");
+    fs::remove_all(root);
+}
