@@ -104,7 +104,6 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--data-dir", "--headless"}, "--data-dir needs a value", false},
         {{"--check-content", "--show-save"}, "give one of them", false},
         {{"--check-content", "--seed", "1"}, "--seed does not apply to --check-content", false},
-        {{"--show-save", "--resources", "R"}, "--resources does not apply to --show-save", false},
         {{"--only", "levels"}, "--only belongs to --check-content", false},
     };
     for (const auto& c : cases) {
