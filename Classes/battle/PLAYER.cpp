@@ -390,9 +390,9 @@ bool PLAYER::isAttackEnemySuccessful(int weaponKind, BoneSprite* enemySprite, fl
     if (!enemySprite || !m_weapon)
         return false;
     switch (weaponKind) {
-    case 2:
-    case 4:
-    case 7: {
+    case USER_ID_SWORD:
+    case USER_ID_STICK:
+    case USER_ID_BOXING: {
         zge::Size es = enemySprite->bone_getContentSize();
         zge::Rect enemy(enemySprite->getPositionX() - es.width / 2, enemySprite->getPositionY(), es.width, es.height);
         if (enemySprite->getParent())
@@ -405,8 +405,8 @@ bool PLAYER::isAttackEnemySuccessful(int weaponKind, BoneSprite* enemySprite, fl
             hero.origin = m_weapon->getParent()->convertToWorldSpace(hero.origin);
         return enemy.intersectsRect(hero);
     }
-    case 0:
-    case 1: {
+    case USER_ID_PISTOL:
+    case USER_ID_MACHINEGUN: {
         float e = enemySprite->getPositionX() + mapOffsetX;
         float p = m_weapon->getPositionX();
         if (facing == 1)

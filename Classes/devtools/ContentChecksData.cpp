@@ -2,6 +2,7 @@
 // read through the game's own readers, and the rules that tie the tables together.
 
 #include "devtools/ContentCheck.h"
+#include "ZombileTools/GameIds.h"
 #include "data/EnemyData.h"
 #include "data/LuaDataMgr.h"
 #include "data/GameDataTables.h"
@@ -863,48 +864,48 @@ void checkLevelRecord(ContentCheckContext& ctx, int gate, LevelEnemies& enemies,
     };
     bool endless = type == 1;
     switch (task) {
-    case 0:
+    case TASK_KILL_KIND:
         need(p0 >= 0 && p0 <= 2, "taskParameter0", num(p0) + ": a kill-a-kind level counts kinds 0-2");
         need(p1 > 0, "taskParameter1", "the number to kill must be above 0");
         need(enemies.kinds.count(p0) != 0, "taskParameter0", "no wave of the level brings zombie kind " + num(p0));
         break;
-    case 1: need(!waveRule.empty() && enemies.hasWaves, "waveRuleName", "a clear-the-waves level needs a wave rule"); break;
-    case 2: need(p0 > 0, "taskParameter0", "the survival time (ms) must be above 0"); break;
-    case 3:
+    case TASK_CLEAR_WAVES: need(!waveRule.empty() && enemies.hasWaves, "waveRuleName", "a clear-the-waves level needs a wave rule"); break;
+    case TASK_SURVIVE_TIME: need(p0 > 0, "taskParameter0", "the survival time (ms) must be above 0"); break;
+    case TASK_COLLECT_ITEMS:
         need(p0 >= 0 && p0 <= 21, "taskParameter0", num(p0) + " is not an item type 0-21");
         need(p1 > 0, "taskParameter1", "the number to collect must be above 0");
         need(items.count(p0) != 0, "taskParameter0", "no drop table of the level's enemies gives item " + num(p0));
         break;
-    case 4: need(p0 > 0, "taskParameter0", "the number to kill must be above 0"); break;
-    case 5: break;
-    case 6:
+    case TASK_KILL_COUNT: need(p0 > 0, "taskParameter0", "the number to kill must be above 0"); break;
+    case TASK_SURVIVE_LONGEST: break;
+    case TASK_PROTECT_NPC:
         need(p0 > 0, "taskParameter0", "the protection time (ms) must be above 0");
         need(npc == 0 || npc == 1, "npcID", "must be 0 girl or 1 soldier");
         break;
-    case 7:
+    case TASK_ESCORT_NPC:
         need(endless, "sceneType", "an escort level needs the endless map (1)");
         need(p0 != 0, "taskParameter0", "the escort distance must not be 0 (its sign is the direction)");
         need(npc == 0 || npc == 1, "npcID", "must be 0 girl or 1 soldier");
         break;
-    case 8: need(enemies.kinds.count(10) != 0, "taskType", "a boss level needs a kind-10 enemy in its waves"); break;
-    case 9:
+    case TASK_KILL_BOSS: need(enemies.kinds.count(10) != 0, "taskType", "a boss level needs a kind-10 enemy in its waves"); break;
+    case TASK_DEMOLITION:
         need(p0 >= 1 && p0 <= 5, "taskParameter0", num(p0) + ": a dynamite level has 1-5 targets");
         need(p1 == p0, "taskParameter1", "the targets still standing must equal taskParameter0 at the start");
         need(npc == 1, "npcID", "a dynamite level needs the soldier (1)");
         need(items.count(21) != 0, "taskType", "no drop table of the level's enemies gives bombs (item 21)");
         break;
-    case 10:
+    case TASK_RUN_DISTANCE:
         need(endless, "sceneType", "a run-the-distance level needs the endless map (1)");
         need(p0 != 0, "taskParameter0", "the distance must not be 0");
         break;
-    case 11:
+    case TASK_RESCUE_HOSTAGES:
         need(endless, "sceneType", "a hostage level needs the endless map (1)");
         need(p0 > 0, "taskParameter0", "the number of hostages must be above 0");
         need(p1 >= 0 && p1 <= p2, "taskParameter1", "the hostage distances must run from taskParameter1 up to taskParameter2");
         break;
     default: ctx.problem(kGateFile, name, "taskType", num(task) + " is not a task 0-11"); break;
     }
-    if (endless && task != 11 && p3 >= 1 && p2 <= 0)
+    if (endless && task != TASK_RESCUE_HOSTAGES && p3 >= 1 && p2 <= 0)
         ctx.problem(kGateFile, name, "taskParameter2", "road barriers (taskParameter3) need a spacing above 0");
     ctx.read(kGateFile, name, [&] { initTollGateGeneralData(name.c_str()); });
 }

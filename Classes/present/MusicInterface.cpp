@@ -1,5 +1,7 @@
 #include "present/MusicInterface.h"
 
+#include "ZombileTools/GameIds.h"
+
 #include <cstring>
 
 bool soundSwitch = true;
@@ -82,8 +84,9 @@ const char* MusicInterface::zombieDeadEffectFile(int kind)
 const char* MusicInterface::playerDeadEffectFile(int hero)
 {
     switch (hero) {
-    case 0: case 2: case 3: case 5: return "AndroidSound/player1_death.OGG";
-    case 1: case 4: return "AndroidSound/player_death.OGG";
+    case USER_MODE_LION: case USER_MODE_RAMBO: case USER_MODE_ALTUVE: case USER_MODE_TYANT:
+        return "AndroidSound/player1_death.OGG";
+    case USER_MODE_BABY_DOLL: case USER_MODE_CAMMY: return "AndroidSound/player_death.OGG";
     default: return nullptr;
     }
 }
