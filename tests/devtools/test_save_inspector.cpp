@@ -100,14 +100,16 @@ TEST_F(SaveTest, InspectorNamesTheValuesTheGameWillUse)
     const HeroSpecialWeaponLookup own = [](int h) { return h == 3 ? 4 : -1; };
 
     std::string said;
-    for (const auto& p : parse(describeSaveFolder(dir, nullptr, own))["problems"].GetArray())
+    const rapidjson::Document withTables = parse(describeSaveFolder(dir, nullptr, own));
+    for (const auto& p : withTables["problems"].GetArray())
         said += std::string(p.GetString()) + "\n";
     for (const std::string fix : {"goldMoney -5 -> 0", "blueDiamond -7 -> 0", "currentWeapon 7 -> 4"})
         EXPECT_NE(said.find(fix), std::string::npos) << said;
 
     // Without tables the inspector says it could not know the hero's own weapon.
     said.clear();
-    for (const auto& p : parse(describeSaveFolder(dir, nullptr, [](int) { return -1; }))["problems"].GetArray())
+    const rapidjson::Document withoutTables = parse(describeSaveFolder(dir, nullptr, [](int) { return -1; }));
+    for (const auto& p : withoutTables["problems"].GetArray())
         said += p.GetString();
     EXPECT_NE(said.find("no hero tables"), std::string::npos) << said;
 }
