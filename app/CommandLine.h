@@ -13,6 +13,8 @@
 namespace zombie_cli {
 
 constexpr const char* kProgramName = "zombie";
+/// The window's title; the program name also names the per-user data folder.
+constexpr const char* kWindowTitle = "Zombie";
 constexpr int kDesignWidth = 960;
 constexpr int kDesignHeight = 640;
 

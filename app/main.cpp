@@ -74,7 +74,7 @@ int showSave(const CommandLine& cl)
     }
     // The hero tables tell which weapon the game really gives a hero whose saved one is impossible.
     words.push_back("--resources");
-    words.push_back(cl.harness.resources.empty() ? std::string(ZOMBIE_DEFAULT_RESOURCES) : cl.harness.resources);
+    words.push_back(cl.harness.resources);
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(w.data());
@@ -88,7 +88,7 @@ int play(const CommandLine& cl)
         QD_pinRandomSeed(*cl.seed);
     zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
     // Drawing: the SDL window on the desktop, and the harness's `screenshot` command.
-    zge::registerDesktopBackend();
+    zge::registerDesktopBackend(kWindowTitle);
     zge::registerScreenshotCommand();
     // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
     zge::AudioEngine::registerHarnessState();
@@ -125,22 +125,25 @@ int main(int argc, char** argv)
             std::cerr << usageText();
         return 2;
     }
+    zge::FileUtils::instance().setApplicationName(kProgramName);
     if (cl.mode == Mode::Help) {
         std::cout << usageText();
         return 0;
     }
     setUpLog(cl.verbose);
-    if (cl.mode == Mode::ShowSave)
-        return showSave(cl);
-
     // Without its content the game would log a failure per file and stop at the first table it
-    // needs; one line saying where it looked is what helps.
-    if (cl.harness.resources.empty())
+    // needs; one line saying where it looked is what helps. A save can be decoded without it, but a
+    // folder asked for by name that holds no content would quietly report the wrong corrections.
+    const bool resourcesNamed = !cl.harness.resources.empty();
+    if (!resourcesNamed)
         cl.harness.resources = ZOMBIE_DEFAULT_RESOURCES;
-    if (const std::string missing = missingResources(cl.harness.resources); !missing.empty()) {
+    if (const std::string missing = missingResources(cl.harness.resources);
+        !missing.empty() && (resourcesNamed || cl.mode != Mode::ShowSave)) {
         std::cerr << kProgramName << ": no game resources in " << cl.harness.resources << ": " << missing << "\n";
         return 2;
     }
+    if (cl.mode == Mode::ShowSave)
+        return showSave(cl);
     if (cl.mode == Mode::CheckContent)
         return checkContent(cl);
     return play(cl);

@@ -22,6 +22,15 @@ FileUtils::FileUtils() : m_resourceRoot(".") {}
 
 void FileUtils::setResourceRoot(const std::string& dir) { m_resourceRoot = dir.empty() ? "." : dir; }
 
+void FileUtils::setApplicationName(const std::string& name)
+{
+    // Only a plain folder name: it is joined under the user's data folder.
+    if (isSafeRelativeName(name) && name.find('/') == std::string::npos)
+        m_applicationName = name;
+    else
+        logError("FileUtils: \"%s\" cannot name a data folder; keeping \"%s\"", name.c_str(), m_applicationName.c_str());
+}
+
 void FileUtils::setWritablePath(const std::string& dir) { m_writablePath = dir; }
 
 std::string FileUtils::getWritablePath()
@@ -30,11 +39,11 @@ std::string FileUtils::getWritablePath()
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg)
-            m_writablePath = std::string(xdg) + "/zombie";
+            m_writablePath = std::string(xdg) + "/" + m_applicationName;
         else if (home && *home)
-            m_writablePath = std::string(home) + "/.local/share/zombie";
+            m_writablePath = std::string(home) + "/.local/share/" + m_applicationName;
         else
-            m_writablePath = "./zombie-data";
+            m_writablePath = "./" + m_applicationName + "-data";
     }
     std::error_code ec;
     fs::create_directories(m_writablePath, ec);

@@ -16,7 +16,8 @@ add_test(NAME cli.empty_values_are_refused
 set(_no_content_cases
     "missing_folder|${CMAKE_CURRENT_BINARY_DIR}/no-such-resources|no such folder|"
     "wrong_folder|${CMAKE_CURRENT_SOURCE_DIR}/tools|lua/ and DataJson/userData.json are missing|"
-    "check_content|${CMAKE_CURRENT_SOURCE_DIR}/docs|lua/ and DataJson/userData.json are missing|--check-content")
+    "check_content|${CMAKE_CURRENT_SOURCE_DIR}/docs|lua/ and DataJson/userData.json are missing|--check-content"
+    "show_save|${CMAKE_CURRENT_SOURCE_DIR}/docs|lua/ and DataJson/userData.json are missing|--show-save")
 foreach(case ${_no_content_cases})
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -54,6 +55,27 @@ TEST(FileUtils, WritablePathIsCreatedAndEndsInSlash)
     EXPECT_EQ(p.back(), '/');
     EXPECT_TRUE(fs::is_directory(dir));
     fs::remove_all(dir.parent_path());
+}
+
+TEST(FileUtils, TheApplicationNamesItsDataFolderAndOnlyWithAPlainName)
+{
+    fs::path xdg = fs::temp_directory_path() / ("zge_xdg_test_" + std::to_string(getpid()));
+    fs::remove_all(xdg);
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keep = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    auto& fu = zge::FileUtils::instance();
+    fu.setApplicationName("zombie-test");
+    fu.setApplicationName("../elsewhere");  // refused: it would leave the data folder
+    fu.setApplicationName("a/b");
+    fu.setWritablePath("");
+    EXPECT_EQ(fu.getWritablePath(), (xdg / "zombie-test").string() + "/");
+    EXPECT_TRUE(fs::is_directory(xdg / "zombie-test"));
+    EXPECT_FALSE(fs::exists(xdg.parent_path() / "elsewhere"));
+    oldXdg ? setenv("XDG_DATA_HOME", keep.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    fu.setApplicationName("zge");
+    fu.setWritablePath("");
+    fs::remove_all(xdg);
 }
 
 TEST(Clock, VirtualClockMovesOnlyWhenTold)

@@ -75,7 +75,7 @@ class DesktopWindow : public EngineTest {};
 TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
 {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    registerDesktopBackend();
+    registerDesktopBackend("Zombie");
     auto backend = Backend::createDesktop();
     ASSERT_TRUE(backend);
     if (!backend->init(960, 640))

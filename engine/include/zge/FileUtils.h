@@ -16,7 +16,10 @@ public:
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot() const { return m_resourceRoot; }
 
-    /// Defaults to $XDG_DATA_HOME/zombie (or ~/.local/share/zombie); created on first use.
+    /// Names the per-user data folder: $XDG_DATA_HOME/<name> (or ~/.local/share/<name>). The
+    /// application sets it before the first save; "zge" until then.
+    void setApplicationName(const std::string& name);
+    /// Overrides that folder; created on first use.
     void setWritablePath(const std::string& dir);
     /// The writable directory, always ending in '/', created if it does not exist yet.
     std::string getWritablePath();
@@ -38,6 +41,7 @@ private:
     FileUtils();
     std::string m_resourceRoot;
     std::string m_writablePath;
+    std::string m_applicationName = "zge";
 };
 
 } // namespace zge

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zge {
@@ -20,6 +21,7 @@ namespace {
 
 class DesktopBackend : public Backend {
 public:
+    explicit DesktopBackend(std::string title) : m_title(std::move(title)) {}
     ~DesktopBackend() override { shutdown(); }
     const char* name() const override { return "desktop"; }
     bool isHeadless() const override { return false; }
@@ -40,7 +42,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        m_window = SDL_CreateWindow("Zombie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth, frameHeight,
+        m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth, frameHeight,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!m_window) {
             logError("desktop: cannot open a window: %s", SDL_GetError());
@@ -198,7 +200,7 @@ public:
         // A modal SDL box would stall the frame loop; the title bar carries the notice instead.
         log(LogLevel::Info, "message box: %s: %s", title.c_str(), text.c_str());
         if (m_window)
-            SDL_SetWindowTitle(m_window, ("Zombie - " + title + ": " + text).c_str());
+            SDL_SetWindowTitle(m_window, (m_title + " - " + title + ": " + text).c_str());
     }
 
 private:
@@ -262,15 +264,16 @@ private:
     bool m_mouseDown = false;
     std::vector<SDL_GameController*> m_controllers;
     GamepadKeys m_pad;
+    std::string m_title;
     Vec2 m_lastMouse;
     bool m_background = false;
 };
 
 } // namespace
 
-void registerDesktopBackend()
+void registerDesktopBackend(const std::string& title)
 {
-    Backend::registerDesktop([] { return std::unique_ptr<Backend>(new DesktopBackend()); });
+    Backend::registerDesktop([title] { return std::unique_ptr<Backend>(new DesktopBackend(title)); });
 }
 
 } // namespace zge
