@@ -5,14 +5,15 @@
 # This file registers the test when CMake includes it, and is the test when run with -P.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME cli.damaged_save_shown_as_played
-    COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -P ${CMAKE_CURRENT_LIST_FILE})
+    COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-damaged-save
+            -P ${CMAKE_CURRENT_LIST_FILE})
   return()
 endif()
 
 find_program(PYTHON3 python3 REQUIRED)
-string(RANDOM LENGTH 12 tag)
-set(dir "/tmp/zombie-cli-damaged-${tag}")
-file(MAKE_DIRECTORY "${dir}/data")
+set(dir "${WORK}")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}/data" "${dir}/clean")
 # The main record: every hero at level 1, then the damage (offsets as in docs/save-files.md).
 execute_process(COMMAND "${PYTHON3}" -c [=[
 import struct, sys
@@ -24,7 +25,12 @@ struct.pack_into('<ii', b, 32, 3, 7)                      # currentHero, current
 struct.pack_into('<i', b, 1044 + 3 * 88 + 16, -2000000000)  # hero 3 lifeBonus
 b[1044 + 3 * 88 + 20] = 1                                 # hero 3 unlocked
 open(sys.argv[1], 'wb').write(b)
-]=] "${dir}/data/zombieData.dat" RESULT_VARIABLE prc)
+# The same hero, undamaged: his life is the one of his table.
+struct.pack_into('<ii', b, 0, 0, 0)
+struct.pack_into('<ii', b, 32, 3, 4)
+struct.pack_into('<i', b, 1044 + 3 * 88 + 16, 0)
+open(sys.argv[2], 'wb').write(b)
+]=] "${dir}/data/zombieData.dat" "${dir}/clean/zombieData.dat" RESULT_VARIABLE prc)
 if(NOT prc EQUAL 0)
   message(FATAL_ERROR "could not write the damaged save")
 endif()
@@ -63,7 +69,13 @@ endif()
 if(shown_goldMoney LESS 0 OR shown_blueDiamond LESS 0)
   message(FATAL_ERROR "a negative balance survives: ${said}")
 endif()
-if(NOT life GREATER 0 OR NOT maxLife GREATER 0)
-  message(FATAL_ERROR "the hero starts with life ${life} of ${maxLife}\n${state}")
+execute_process(COMMAND "${ZOMBIE}" --headless --data-dir "${dir}/clean" --start-level 0 --script "${dir}/script.txt"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE clean ERROR_VARIABLE err INPUT_FILE /dev/null)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "level 0 with the undamaged save: exit status ${rc}\n${err}")
+endif()
+string(JSON tableLife GET "${clean}" battle heroMaxLife)
+if(NOT tableLife GREATER 0 OR NOT life EQUAL tableLife OR NOT maxLife EQUAL tableLife)
+  message(FATAL_ERROR "the hero starts with life ${life} of ${maxLife}, his table's is ${tableLife}\n${state}")
 endif()
 file(REMOVE_RECURSE "${dir}")
