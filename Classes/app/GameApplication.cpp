@@ -10,6 +10,7 @@
 #include "ZombileTools/TimeTools.h"
 #include "data/TollGateData.h"
 
+#include "zge/FileUtils.h"
 #include "zge/JniHelper.h"
 #include "zge/Log.h"
 #include "zge/NotificationCenter.h"
@@ -115,6 +116,8 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 {
     zge::JniHelper::setJavaVM(vm);
+    // Where no platform gives a writable folder (a desktop JVM), the saves go where the desktop game keeps them.
+    zge::FileUtils::instance().setApplicationName("zombie");
     return JNI_VERSION_1_4;
 }
 
