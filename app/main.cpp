@@ -65,23 +65,6 @@ int checkContent(const CommandLine& cl)
     return runContentCheck(options, std::cout);
 }
 
-int showSave(const CommandLine& cl)
-{
-    std::vector<std::string> words{kProgramName, "--show-save"};
-    if (!cl.harness.dataDir.empty()) {
-        words.push_back("--data-dir");
-        words.push_back(cl.harness.dataDir);
-    }
-    // The hero tables tell which weapon the game really gives a hero whose saved one is impossible.
-    words.push_back("--resources");
-    words.push_back(cl.harness.resources);
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return showSaveCommand(static_cast<int>(words.size()), argv.data());
-}
-
 int play(const CommandLine& cl)
 {
     if (cl.seed)
@@ -143,7 +126,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (cl.mode == Mode::ShowSave)
-        return showSave(cl);
+        return showSaveCommand(cl.harness.dataDir, cl.harness.resources);
     if (cl.mode == Mode::CheckContent)
         return checkContent(cl);
     return play(cl);

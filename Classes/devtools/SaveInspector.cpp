@@ -449,20 +449,9 @@ std::string describeSaveFolder(const std::string& dir, int* problems, const Hero
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-int showSaveCommand(int argc, char** argv, const std::string& defaultResources)
+int showSaveCommand(const std::string& dataDir, const std::string& resources)
 {
-    std::string dir;
-    std::string resources = defaultResources;
-    for (int i = 1; i < argc; ++i) {
-        const bool isDataDir = std::strcmp(argv[i], "--data-dir") == 0;
-        if (isDataDir || std::strcmp(argv[i], "--resources") == 0) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zombie --show-save: %s needs a folder\n", argv[i]);
-                return 2;
-            }
-            (isDataDir ? dir : resources) = argv[++i];
-        }
-    }
+    std::string dir = dataDir;
     if (!resources.empty())
         zge::FileUtils::instance().setResourceRoot(resources);
     // Loading the hero tables talks a lot; only what goes wrong belongs beside the JSON.

@@ -56,10 +56,10 @@ std::string describeSaveFolder(const std::string& dir, int* problems = nullptr,
 /// Adds the saved records to the harness's `state` document (provider "saves").
 void registerSaveStateProvider();
 
-/// `zombie --show-save [--data-dir DIR] [--resources DIR]`: prints describeSaveFolder() of the data
-/// folder (the player's by default) on stdout, with the hero tables of the resources
-/// (`defaultResources` unless given). Returns the exit status.
-int showSaveCommand(int argc, char** argv, const std::string& defaultResources = {});
+/// `zombie --show-save`: prints describeSaveFolder() of `dataDir` (the player's when empty) on
+/// stdout, with the hero tables of `resources` (the current resource root when empty). Returns the
+/// exit status.
+int showSaveCommand(const std::string& dataDir, const std::string& resources);
 
 /// Text made safe for JSON: cut at the first zero or at `size`, invalid UTF-8 bytes replaced by '?'.
 std::string saveTextForJson(const char* text, size_t size);
