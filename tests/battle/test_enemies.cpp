@@ -256,6 +256,29 @@ TEST_F(EnemyBattle, NextWaveStartsOnTheFrameAfterTheLastEnemyOfTheWaveIsGone)
     EXPECT_EQ(map()->killedEnemyCount, 3);
 }
 
+TEST_F(EnemyBattle, TimeRuleReplaysLeaveTheWaveRuleAlone)
+{
+    // The time rule replays its one short wave again and again while the wave rule's long bundle runs.
+    lua_State* L = LuaDataMgr::getInstance()->getL("lua/TollGateTime.lua");
+    ASSERT_EQ(luaL_dostring(L, "timeRule_test = { waveMax = 1, [1] = { recycle = 1, bundleMax = 1, waveInterVal = 100,"
+                               " [1] = { bundleInterVal = 100, timeInterVal = 100, groupMax = 1, action = \"1st_move\","
+                               " posX = 0.9, posY = 0, zombieTable = { enemyID = enemyRecord_zombie_1 } } } }"),
+              0)
+        << lua_tostring(L, -1);
+    lua_State* W = LuaDataMgr::getInstance()->getL("lua/TollGate.lua");
+    ASSERT_EQ(luaL_dostring(W, ("waveRule_test = " + bundleRule(1, 50, 500)).c_str()), 0);
+    enter(1, [] {
+        std::snprintf(gateGeneralData.waveRuleName, sizeof gateGeneralData.waveRuleName, "waveRule_test");
+        std::snprintf(gateGeneralData.waveTimeRuleName, sizeof gateGeneralData.waveTimeRuleName, "timeRule_test");
+    });
+    waitReady();
+    frames(6 * 60);
+    EXPECT_TRUE(generator()->isTimeReplaying());
+    EXPECT_EQ(generator()->getWaveIndex(), 1);
+    EXPECT_GE(generator()->getWaveGroupIndex(), 11); // one group every 500 ms, never restarted
+    EXPECT_EQ(generator()->getWaveEnemyCount(), generator()->getWaveGroupIndex() - 1);
+}
+
 TEST_F(EnemyBattle, CallUpsComeOutOnePerFrameInTurn)
 {
     enterWithRule(bundleRule(1, 1, 100000));

@@ -66,6 +66,12 @@ def main():
     expect(walker["facing"] == facing_hero or abs(walker["x"] - last["heroX"]) < 100,
            "the first zombie faces away from the hero", last)
 
+    # The same seed brings the same zombies to the same places; level 1 draws its random spawn places.
+    again, _ = run(zombie, work, lines)
+    expect([s["enemies"] for s in again] == [s["enemies"] for s in states], "--seed 5 played twice differs")
+    other, _ = run(zombie, work, lines, seed="6")
+    expect([s["enemies"] for s in other] != [s["enemies"] for s in states], "--seed 6 brought the same zombies")
+
 
 if __name__ == "__main__":
     main()
