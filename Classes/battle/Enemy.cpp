@@ -610,7 +610,7 @@ void Enemy::skillTimer(float)
     if (m_isDead || !m_body)
         return;
     const int32_t now = millisecondNow();
-    const int32_t since = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(m_skillClock));
+    const int32_t since = elapsedMs(now, m_skillClock);
     const int section = getEnemyZombieSectionState();
     const int k = m_zombieId;
     if (k == ZOMBILE_ID_LADY) {
@@ -663,8 +663,7 @@ void Enemy::startDeadTime(int deadInterval)
 
 void Enemy::deadTimer(float)
 {
-    const int32_t since =
-        static_cast<int32_t>(static_cast<uint32_t>(millisecondNow()) - static_cast<uint32_t>(m_deadStart));
+    const int32_t since = elapsedMs(millisecondNow(), m_deadStart);
     if (since <= m_deadInterval)
         return;
     unschedule(kDeadTimer);

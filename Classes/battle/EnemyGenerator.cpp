@@ -26,11 +26,6 @@ namespace {
 constexpr float kGroundY = 320.f - 125.f;
 constexpr int kEnemyTag = 25;
 
-int32_t elapsed(int32_t now, int32_t since)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
-}
-
 float windowWidth() { return zge::Director::getInstance()->getWinSize().width; }
 
 bool endlessMap() { return mapIndex == 1; }
@@ -229,7 +224,7 @@ void EnemyGenerator::levelStart(GameMap* map)
 
 bool EnemyGenerator::isTimeGenerating()
 {
-    const int32_t e = elapsed(m_clock, createStartTime);
+    const int32_t e = elapsedMs(m_clock, createStartTime);
     const int I = m_bundleWait ? m_bundleInterval : m_groupInterval;
     if (e < I - 49 || e > I + 49)
         return false;
@@ -240,7 +235,7 @@ bool EnemyGenerator::isTimeGenerating()
 
 bool EnemyGenerator::isTimeRuleGenerating()
 {
-    const int32_t e = elapsed(m_tClock, createStartTimeForTimeRule);
+    const int32_t e = elapsedMs(m_tClock, createStartTimeForTimeRule);
     const int I = m_tWaveWait ? m_tWaveInterval : m_tBundleWait ? m_tBundleInterval : m_tGroupInterval;
     if (e < I - 49 || e > I + 49)
         return false;
@@ -262,7 +257,7 @@ void EnemyGenerator::excute()
     if (m_firstCall) {
         m_firstCall = false;
     } else if (!isTimeGenerating()) {
-        if (elapsed(m_clock, createStartTime) > m_groupInterval + 50)
+        if (elapsedMs(m_clock, createStartTime) > m_groupInterval + 50)
             createStartTime = m_clock;
         return;
     }
@@ -351,7 +346,7 @@ void EnemyGenerator::excuteForTime()
     if (m_tFirstCall) {
         m_tFirstCall = false;
     } else if (!isTimeRuleGenerating()) {
-        if (elapsed(m_tClock, createStartTimeForTimeRule) > m_tWaveInterval + 50)
+        if (elapsedMs(m_tClock, createStartTimeForTimeRule) > m_tWaveInterval + 50)
             createStartTimeForTimeRule = m_tClock;
         return;
     }
