@@ -274,6 +274,9 @@ bool Enemy::buildZombie(float facing)
         m_weapon->setName("weapon");
         m_weapon->SetDelay(1000);
         m_weapon->SetAction(getCurrentZombieAssistantAction(k).c_str(), false, false);
+        // The club is held in the hand: it comes out of the ground or the air with the body.
+        if (m_appearanceAction == "appearance_ground" || m_appearanceAction == "appearance_air")
+            m_weapon->SetAction(m_appearanceAction.c_str(), false, false);
         m_weapon->setScaleX(facing);
         addChild(m_weapon, 10);
     }
