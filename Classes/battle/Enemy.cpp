@@ -551,7 +551,13 @@ void Enemy::enemyHitbackOff(float heroFacing)
 
 void Enemy::setEnemyHitspEffectAction(float heroFacing)
 {
-    m_sparkWeapon = sparkGroup(mqd_player ? mqd_player->weaponId : 0);
+    const int group = sparkGroup(mqd_player ? mqd_player->weaponId : 0);
+    // A weapon switched mid-spark: the old spark would stay on screen with nothing to hide it.
+    if (group != m_sparkWeapon && m_hitSparks[m_sparkWeapon]) {
+        m_hitSparks[m_sparkWeapon]->SetAction("black", false, false);
+        m_hitSparks[m_sparkWeapon]->setVisible(false);
+    }
+    m_sparkWeapon = group;
     BoneSprite* s = m_hitSparks[m_sparkWeapon];
     if (!s)
         return;

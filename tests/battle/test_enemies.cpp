@@ -341,6 +341,24 @@ TEST_F(EnemyBattle, OnlyTheArmoredBossShowsItsLifeBar)
     EXPECT_EQ(hollow->getBossBar()->getPercentage(), 0.f);
 }
 
+TEST_F(EnemyBattle, WeaponReachesTheHeroOnlyOnTheSideItFaces)
+{
+    enter(1);
+    waitReady();
+    map()->enemyArray.clear();
+    BoneSprite* hero = mqd_player->getCurrentPlayerSprite();
+    struct Case {
+        float dx, facing;
+        bool reaches;
+    } cases[] = {{60, 1, true}, {-60, -1, true}, {60, -1, false}, {600, 1, false}, {60, 0, false}};
+    for (const Case& c : cases) {
+        Enemy* e = place(0, 1, heroX() + c.dx - map()->getMapOffsetX(), c.facing == 0 ? 1.f : c.facing);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->isCollosionWithHero(hero, c.facing), c.reaches) << "dx " << c.dx << " facing " << c.facing;
+        e->removeFromParent();
+    }
+}
+
 TEST_F(EnemyBattle, DeadIntervalRemovesTheEnemyOnTheFirstFramePastIt)
 {
     enter(1);
