@@ -41,6 +41,13 @@ zge::Size win() { return zge::Director::getInstance()->getWinSize(); }
 
 MusicInterface* music() { return MusicInterface::MusicInterfaceGetInstance(); }
 
+// The button itself carries the name, so the harness taps where it is drawn.
+void nameMenuItem(zge::Menu* menu, const std::string& name)
+{
+    if (menu && !menu->getChildren().empty())
+        menu->getChildren().front()->setName(name);
+}
+
 // Until the shop screen exists its button opens this panel; a tap or Back closes it.
 class ShopPlaceholder : public zge::LayerColor {
 public:
@@ -200,10 +207,8 @@ void SelectGateScene::drawGeneralUI()
                                 &SelectGateScene::menuCrossPageCallback, this, nullptr, true);
     draw_buttom_on_layer_center(this, &m_rightArrow, "map_arrow.png", nullptr, 190, H - 60, 10, kMapRightArrowTag,
                                 &SelectGateScene::menuCrossPageCallback, this);
-    if (m_leftArrow)
-        m_leftArrow->setName("arrow_left");
-    if (m_rightArrow)
-        m_rightArrow->setName("arrow_right");
+    nameMenuItem(m_leftArrow, "arrow_left");
+    nameMenuItem(m_rightArrow, "arrow_right");
     zge::Sprite* board = nullptr;
     draw_sprite_center(this, &board, "map_energy.png", 0, 31, 5);
     if (board)
@@ -224,8 +229,7 @@ void SelectGateScene::drawGeneralUI()
         zge::Menu* menu = nullptr;
         draw_buttom_on_layer_center(this, &menu, b.frame, nullptr, b.x, H - 39, 5, b.tag,
                                     &SelectGateScene::menuCallback, this);
-        if (menu)
-            menu->setName(b.name);
+        nameMenuItem(menu, b.name);
     }
     readArchievementData();
     zge::Sprite* mark = nullptr;
@@ -235,8 +239,7 @@ void SelectGateScene::drawGeneralUI()
     zge::Menu* video = nullptr;
     draw_buttom_on_layer_center(this, &video, "video_2.png", nullptr, 65, 270, 50, kMapVideoButtonTag,
                                 &SelectGateScene::menuCallback, this);
-    if (video)
-        video->setName("map_video");
+    nameMenuItem(video, "map_video");
 
     const int newest = selectGate_backLayer::getNewestGateIndex();
     m_pageIndex = pageOfGate(newest);
