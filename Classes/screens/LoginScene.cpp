@@ -37,7 +37,7 @@ zge::Scene* LoginScene::scene()
 {
     // Zombies and heroes are built from shared skeleton data later on; read it once per process.
     fillSkeletonCachesOnce();
-    zge::Scene* scene = createPlaceholderScene("LoginScene", "cover and main menu\n(tap to open the map)");
+    zge::Scene* scene = createPlaceholderScene("LoginScene", "cover and main menu");
     if (scene) {
         scene->addChild(createCoverEntryDataNode()); // the cover's data steps on entering the stage
         if (CoverTapToMap* tap = CoverTapToMap::create())

@@ -41,6 +41,17 @@ zge::Size win() { return zge::Director::getInstance()->getWinSize(); }
 
 MusicInterface* music() { return MusicInterface::MusicInterfaceGetInstance(); }
 
+// The mark is a hint only: achievement tables that cannot be read leave it off rather than the map closed.
+bool achievementWaiting()
+{
+    try {
+        return isHaveAchivement();
+    } catch (const std::exception& e) {
+        zge::logError("map: achievements unreadable (%s), no mark shown", e.what());
+        return false;
+    }
+}
+
 // The button itself carries the name, so the harness taps where it is drawn.
 void nameMenuItem(zge::Menu* menu, const std::string& name)
 {
@@ -124,18 +135,8 @@ bool SelectGateScene::init()
 
 void SelectGateScene::initGeneralGateStarNeed()
 {
-    ELuna::LuaTable table(LuaDataMgr::getInstance()->getL("lua/gateInit.lua"), "gateInitTable");
-    for (int i = 0; i < GATE_COUNT; ++i) {
-        m_gateStarDemand[i] = 0;
-        if (!table.isValid() || table.typeOf(i + 1) != LUA_TTABLE)
-            continue;
-        ELuna::LuaTable row = table.get<ELuna::LuaTable>(i + 1);
-        if (row.typeOf("starDemand") == LUA_TNUMBER)
-            m_gateStarDemand[i] = row.get<int>("starDemand");
-        row.releaseRef();
-    }
-    if (table.isValid())
-        table.releaseRef();
+    for (int i = 0; i < GATE_COUNT; ++i)
+        m_gateStarDemand[i] = readGateInitValue(i + 1, "starDemand");
 }
 
 int SelectGateScene::getGateStarDemand(int index) const
@@ -235,7 +236,7 @@ void SelectGateScene::drawGeneralUI()
     zge::Sprite* mark = nullptr;
     draw_sprite_center(this, &mark, "map_exclamation.png", W - 225, H - 22, 5);
     if (mark)
-        mark->setVisible(isHaveAchivement());
+        mark->setVisible(achievementWaiting());
     zge::Menu* video = nullptr;
     draw_buttom_on_layer_center(this, &video, "video_2.png", nullptr, 65, 270, 50, kMapVideoButtonTag,
                                 &SelectGateScene::menuCallback, this);

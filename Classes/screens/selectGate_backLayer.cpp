@@ -177,21 +177,34 @@ void selectGate_backLayer::onExit()
     zge::Layer::onExit();
 }
 
-int selectGate_backLayer::readGateType(int levelNumber)
+int readGateInitValue(int levelNumber, const char* key)
 {
-    ELuna::LuaTable table(LuaDataMgr::getInstance()->getL("lua/gateInit.lua"), "gateInitTable");
-    if (!table.isValid())
+    // Read with the plain stack calls: a broken or missing table gives 0 and a log line, never an abort.
+    lua_State* L = LuaDataMgr::getInstance()->getL("lua/gateInit.lua");
+    if (!L)
         return 0;
-    if (table.typeOf(levelNumber) != LUA_TTABLE) {
-        zge::logError("gateInitTable: no entry %d", levelNumber);
-        return 0;
+    const int top = lua_gettop(L);
+    int value = 0;
+    lua_getglobal(L, "gateInitTable");
+    if (lua_istable(L, -1)) {
+        lua_rawgeti(L, -1, levelNumber);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, key);
+            if (lua_isnumber(L, -1))
+                value = static_cast<int>(lua_tointeger(L, -1));
+            else
+                zge::logError("gateInitTable[%d].%s is not a number", levelNumber, key);
+        } else {
+            zge::logError("gateInitTable: no entry %d", levelNumber);
+        }
+    } else {
+        zge::logError("gateInitTable is missing: every level reads as task 0, no star demand");
     }
-    ELuna::LuaTable row = table.get<ELuna::LuaTable>(levelNumber);
-    const int kind = row.typeOf("task") == LUA_TNUMBER ? row.get<int>("task") : 0;
-    row.releaseRef();
-    table.releaseRef();
-    return kind;
+    lua_settop(L, top);
+    return value;
 }
+
+int selectGate_backLayer::readGateType(int levelNumber) { return readGateInitValue(levelNumber, "task"); }
 
 void selectGate_backLayer::removeAppearHelpers()
 {

@@ -29,6 +29,8 @@ struct GateMenuPos {
     int32_t x, y;
 };
 extern const GateMenuPos MENUPOS[30];
+/// `key` of entry `levelNumber` (index + 1) of gateInitTable; 0, logged, when it cannot be read.
+int readGateInitValue(int levelNumber, const char* key);
 /// The page that holds level `index`.
 int pageOfGate(int index);
 /// The first level 0..28 not passed, or 29.

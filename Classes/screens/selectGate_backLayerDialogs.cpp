@@ -376,7 +376,13 @@ void selectGate_backLayer::handleSelectGateBackLayerVideoPower(std::string)
 
 void selectGate_backLayer::everyDayLoginGiftDialogInit()
 {
-    initDayLoginGiftStruct();
+    try {
+        initDayLoginGiftStruct();
+    } catch (const std::exception& e) {
+        // Without the reward table there is nothing to give: no dialog, and the gift stays due.
+        zge::logError("daily gift: reward table unreadable (%s)", e.what());
+        return;
+    }
     const int day = decideTodayLoginGiftDay();
     if (day < 1 || day > 7)
         return;
