@@ -59,6 +59,15 @@ def expect(name, cond, what, state=None):
         sys.exit(f"{name}: {what}\n{shown}")
 
 
+def visible(node, name):
+    """Whether the dump holds a shown node of that name, all its parents shown."""
+    if not node.get("visible", True):
+        return False
+    if name in (node.get("name"), node.get("widgetName")):
+        return True
+    return any(visible(c, name) for c in node.get("children", []))
+
+
 def saved(data, fmt, offset, file="zombieData.dat"):
     raw = open(os.path.join(data, file), "rb").read()
     return struct.unpack_from(fmt, raw, offset)
@@ -137,6 +146,39 @@ def main():
     expect(name, saved(data, "<B", GATE_DATA + 16 * 8 + 1)[0] == 1, "the waiver is saved")
     s = run(zombie, data, [f"frames {UNLOCK_FRAMES}", "tap-node level_8", "frames 40", "state"], name)
     expect(name, s[0]["selectGate"]["dialog"] == "task", "waived: straight to the task dialog", s[0])
+
+    # The frame and the keys: while the unlock plays the shop button and the arrows do nothing; then
+    # Right turns a page, a second turn within the lock is refused, turning back replays the unlock;
+    # Return opens the newest level; a recommended item closes the dialog (second item hidden); Back
+    # closes the shop panel, then a dialog, then leaves for the cover.
+    name = "frame_and_keys"
+    data = prepare(work, name, main_file(passed=5), energy=3, gift_claimed_now=True, guide_done=True)
+    s = run(zombie, data, ["tap-node map_shop", "tap-node arrow_right", "frames 2", "state",
+                           f"frames {UNLOCK_FRAMES}", "key Right down", "key Right up", "frames 2", "state",
+                           "key Left down", "key Left up", "frames 2", "state", "wait 1100", "key Left down",
+                           "key Left up", "frames 2", "state", f"frames {UNLOCK_FRAMES}", "key Return down",
+                           "key Return up", "frames 40", "state", "dump", "tap-node button_add01", "frames 40",
+                           "state", "tap-node map_shop", "frames 2", "state", "back", "frames 2", "state",
+                           "key Return down", "key Return up", "frames 40", "back", "frames 2", "state", "back",
+                           "frames 2", "state"], name)
+    states = [x for x in s if "frame" in x and "selectGate" in x]
+    dump = next(x for x in s if "children" in x)
+    m = states[0]["selectGate"]
+    expect(name, m["page"] == 0 and not m["shopOpen"], "nothing reacts during the unlock", states[0])
+    expect(name, states[1]["selectGate"]["page"] == 1, "Right turns the page", states[1])
+    expect(name, states[2]["selectGate"]["page"] == 1, "a turn within 600 ms is refused", states[2])
+    m = states[3]["selectGate"]
+    expect(name, m["page"] == 0 and m["unlocking"], "back on the newest page the unlock plays again", states[3])
+    expect(name, states[4]["selectGate"]["dialog"] == "task" and states[4]["scene"] is not None,
+           "Return opens the newest level's task dialog", states[4])
+    expect(name, '"button_add02"' in json.dumps(dump) and not visible(dump, "button_add02"),
+           "no second recommendation: its button is hidden", None)
+    expect(name, states[5]["selectGate"]["dialog"] == "none", "the recommended item closes the dialog", states[5])
+    expect(name, states[6]["selectGate"]["shopOpen"], "the shop button opens the shop", states[6])
+    expect(name, not states[7]["selectGate"]["shopOpen"], "Back closes the shop", states[7])
+    expect(name, states[8]["selectGate"]["dialog"] == "none" and states[8]["currentIndex"] == 4,
+           "Back removes the task dialog at once", states[8])
+    expect(name, states[9]["currentIndex"] == 1, "Back on the bare map goes to the cover", states[9])
 
     print("level map: all cases passed")
 
