@@ -108,8 +108,12 @@ def main():
     m = s[3]["selectGate"]
     expect(name, m["page"] == 2 and not any(b["open"] for b in m["buttons"]), "one page on, all locked", s[3])
     # An hour later, the same day.
-    s = run(zombie, data, [f"frames {UNLOCK_FRAMES}", "state", "tap-node arrow_left", "frames 2", "state"], name,
+    # Leaving page 0 while its levels still play their appear animation must not touch the new page.
+    s = run(zombie, data, [f"frames {UNLOCK_FRAMES}", "state", "tap-node arrow_left", "frames 2", "state",
+                           "wait 1100", "tap-node arrow_right", f"frames {UNLOCK_FRAMES}", "state"], name,
             later_ms=3600000)
+    expect(name, s[2]["selectGate"]["page"] == 1 and s[2]["selectGate"]["dialog"] == "none",
+           "back on page 1 after leaving the appearing page", s[2])
     expect(name, s[0]["selectGate"]["dialog"] == "none", "no second gift the same day", s[0])
     expect(name, [b["stars"] for b in s[1]["selectGate"]["buttons"]] == [3, 2, 1, 3, 0, 0, 3],
            "page 0: best stars drawn within 0-3", s[1])
