@@ -104,6 +104,10 @@ private:
     void drawLockedGate(int index, float markDy, float numberDy);
     void tutorialChain();
     void placeDialog(zge::Node* dialog);
+    /// Play the dialog's closing and forget it.
+    void closeTaskDialog();
+    void closeLackDialog();
+    void closeGiftDialog();
     void removeAppearHelpers();
 
     zge::Sprite* m_backgroundSprite = nullptr; // child

@@ -76,6 +76,20 @@ void pressLook(zge::Ref* sender, bool pressed)
     }
 }
 
+// The press shows grey with its sound, the release white again; true on the release, when a handler acts.
+bool releasedAfterPress(zge::Ref* sender, zge::UITouchEventType type, void (MusicInterface::*sound)())
+{
+    if (type == zge::UI_TOUCH_PRESSED) {
+        pressLook(sender, true);
+        (music()->*sound)();
+        return false;
+    }
+    if (type != zge::UI_TOUCH_RELEASED)
+        return false;
+    pressLook(sender, false);
+    return true;
+}
+
 int senderTag(zge::Ref* sender)
 {
     auto* node = dynamic_cast<zge::Node*>(sender);
@@ -206,18 +220,9 @@ void selectGate_backLayer::initStudioTaskDlg(int index, const std::string& title
 
 void selectGate_backLayer::taskConirmButton(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_pressDownEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_pressDownEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
-    if (m_taskDialog)
-        m_taskDialog->hideCommonDlg();
-    m_taskDialog.reset();
-    m_taskRoot = nullptr;
+    closeTaskDialog();
     if (physicalForce > 0)
         changePhysicalForce(-1);
     UmengInterface::getInstance()->startLevel(tollGateIdIndex);
@@ -239,10 +244,7 @@ void selectGate_backLayer::taskCancelButton(zge::Ref* sender, zge::UITouchEventT
         return;
     if (tag == kCloseTag)
         pressLook(sender, false);
-    if (m_taskDialog)
-        m_taskDialog->hideCommonDlg();
-    m_taskDialog.reset();
-    m_taskRoot = nullptr;
+    closeTaskDialog();
     if ((tag == kItem1Tag || tag == kItem2Tag) && selectScene)
         selectScene->openShop(1);
 }
@@ -294,18 +296,9 @@ void selectGate_backLayer::initStudioDlg()
 
 void selectGate_backLayer::phycicalSkillButton(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_pressDownEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_pressDownEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
-    if (m_lackDialog)
-        m_lackDialog->hideCommonDlg();
-    m_lackDialog.reset();
-    m_lackRoot = nullptr;
+    closeLackDialog();
     const int index = tollGateIdIndex;
     if (index < 0 || index >= GATE_COUNT)
         return;
@@ -331,34 +324,16 @@ void selectGate_backLayer::phycicalSkillButton(zge::Ref* sender, zge::UITouchEve
 
 void selectGate_backLayer::physicalSkillCancelButton(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_closeEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_closeEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
-    if (m_lackDialog)
-        m_lackDialog->hideCommonDlg();
-    m_lackDialog.reset();
-    m_lackRoot = nullptr;
+    closeLackDialog();
 }
 
 void selectGate_backLayer::watchVideoEnergy(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_pressDownEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_pressDownEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
-    if (m_lackDialog)
-        m_lackDialog->hideCommonDlg();
-    m_lackDialog.reset();
-    m_lackRoot = nullptr;
+    closeLackDialog();
     NativeTools::getInstance()->addBuyListen(this, &selectGate_backLayer::handleSelectGateBackLayerVideoPower);
     NativeTools::getInstance()->showAD(2);
 }
@@ -430,18 +405,9 @@ void selectGate_backLayer::everyDayLoginGiftDialogInit()
 
 void selectGate_backLayer::everyDayLoginGiftConfirmButton(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_closeEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_closeEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
-    if (m_dailyGiftDialog)
-        m_dailyGiftDialog->hideGiftDlg();
-    m_dailyGiftDialog.reset();
-    m_dailyGiftRoot = nullptr;
+    closeGiftDialog();
     const DayLoginGift& gift = dayLoginGift[todayGiftIndex];
     if (!claimDayLoginGift(todayGiftIndex + 1))
         zge::logError("daily gift: the claim of day %d failed", todayGiftIndex + 1);
@@ -455,14 +421,29 @@ void selectGate_backLayer::everyDayLoginGiftConfirmButton(zge::Ref* sender, zge:
 
 void selectGate_backLayer::everyDayLoginGiftCancelButton(zge::Ref* sender, zge::UITouchEventType type)
 {
-    if (type == zge::UI_TOUCH_PRESSED) {
-        pressLook(sender, true);
-        music()->play_general_btn_closeEffect();
+    if (!releasedAfterPress(sender, type, &MusicInterface::play_general_btn_closeEffect))
         return;
-    }
-    if (type != zge::UI_TOUCH_RELEASED)
-        return;
-    pressLook(sender, false);
+    closeGiftDialog();
+}
+
+void selectGate_backLayer::closeTaskDialog()
+{
+    if (m_taskDialog)
+        m_taskDialog->hideCommonDlg();
+    m_taskDialog.reset();
+    m_taskRoot = nullptr;
+}
+
+void selectGate_backLayer::closeLackDialog()
+{
+    if (m_lackDialog)
+        m_lackDialog->hideCommonDlg();
+    m_lackDialog.reset();
+    m_lackRoot = nullptr;
+}
+
+void selectGate_backLayer::closeGiftDialog()
+{
     if (m_dailyGiftDialog)
         m_dailyGiftDialog->hideGiftDlg();
     m_dailyGiftDialog.reset();
