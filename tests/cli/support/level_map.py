@@ -86,13 +86,18 @@ def main():
     name = "new_player"
     data = prepare(work, name)
     s = run(zombie, data, ["state", f"frames {UNLOCK_FRAMES}", "state", "tap-node level_0", "frames 40", "state"]
-            + shot("task_dialog.png") + ["tap-node button_go", "frames 5", "state"], name)
+            + shot("task_dialog.png") + ["tap-node button_go", "frames 5", "state", "frames 60",
+                                           "screen 4", "frames 2", "state"], name)
     m = s[0]["selectGate"]
     expect(name, m["page"] == 0 and m["newestLevel"] == 0 and m["unlocking"], "page 0, level 1 unlocking", s[0])
     expect(name, s[1]["selectGate"]["guide"] and not s[1]["selectGate"]["unlocking"], "guide after the unlock", s[1])
     expect(name, s[2]["selectGate"]["dialog"] == "task", "the tap opens the task dialog", s[2])
     expect(name, s[3]["currentIndex"] == 2, "go starts the battle", s[3])
     expect(name, saved(data, "<i", 0, "zombieDataPhySi.dat")[0] == 2, "go spends one energy point (file)")
+    # Back from the battle the map is built afresh and counts down to the spent point.
+    m = s[4]["selectGate"]
+    expect(name, m is not None and m["page"] == 0 and m["energyText"].startswith("19:"), "the map after the battle",
+           s[4])
 
     # Levels 1-7 passed: page 1 with level 8 unlocking; the gift is due, is claimed, and the next visit
     # that day does not offer it again. Two arrow taps 300 ms apart turn one page; page 2 is locked.
