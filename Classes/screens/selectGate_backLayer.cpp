@@ -6,6 +6,7 @@
 #include "platform/UmengInterface.h"
 #include "saves/GameData.h"
 #include "screens/SelectGateScene.h"
+#include "screens/animateAppear.h"
 #include "state/BattleState.h"
 #include "ui/BeginnerGuid.h"
 #include "ui/DrawInfoClass.h"
@@ -60,9 +61,6 @@ zge::Vec2 gatePoint(int index)
             static_cast<float>(static_cast<int>(MENUPOS[index].y + s.y))};
 }
 
-// Saved stars can be anything; only three slots are drawn.
-int drawnStars(int index) { return std::clamp(gameHistoryData.gateData[index].bestStars, 0, GATE_STARS_MAX); }
-
 bool spineDone(BoneSprite* s) { return !s || s->GetSequenceIndex() >= s->getzongzhen() - 1; }
 
 void drawNumber(zge::Node* parent, int number, float x, float y)
@@ -76,6 +74,12 @@ void drawNumber(zge::Node* parent, int number, float x, float y)
 }
 
 } // namespace
+
+int drawnGateStars(int index)
+{
+    // Saved stars can be anything; only three slots are drawn.
+    return std::clamp(gameHistoryData.gateData[index].bestStars, 0, GATE_STARS_MAX);
+}
 
 int pageOfGate(int index)
 {
@@ -286,7 +290,7 @@ void selectGate_backLayer::drawOpenGate(int index, const char* icon, bool withEa
         DrawInfoClass::drawSpriteCenter(m_gateNode, nullptr, kEmptyStar, p.x - 38 + 22 * k, p.y - 114, 2);
     if (!withEarnedStars)
         return;
-    for (int k = 0; k < drawnStars(index); ++k)
+    for (int k = 0; k < drawnGateStars(index); ++k)
         DrawInfoClass::drawSpriteCenter(m_gateNode, nullptr, kEarnedStar, p.x - 38 + 22 * k, p.y - 114, 3);
 }
 
@@ -450,96 +454,4 @@ void selectGate_backLayer::placeDialog(zge::Node* dialog)
 {
     const zge::Vec2 offset = selectScene ? selectScene->getContentOffset() : zge::Vec2();
     dialog->setPosition(-offset.x, -offset.y);
-}
-
-// ---- animateAppear -----------------------------------------------------------------------------------------
-
-animateAppear* animateAppear::create(zge::Node* parent, zge::Ref*, int kind, int tag, int numberIndex, float x, float y,
-                                     int z, zge::MenuCallback handler, int width, int height)
-{
-    auto* helper = new animateAppear();
-    if (!helper->init() ||
-        !helper->initAppear(parent, kind, tag, numberIndex, x, y, z, std::move(handler), width, height)) {
-        helper->release();
-        return nullptr;
-    }
-    helper->autorelease();
-    return helper;
-}
-
-bool animateAppear::initAppear(zge::Node* parent, int kind, int tag, int numberIndex, float x, float y, int z,
-                               zge::MenuCallback handler, int width, int height)
-{
-    setName("appear_" + std::to_string(tag));
-    const GateIcon icon = gateIconForKind(kind, 1);
-    const std::string json = std::string(icon.spine) + ".json";
-    const std::string atlas = std::string(icon.spine) + ".atlas";
-    const float h = win().height;
-    m_spine = BoneSprite::CreateSpriteSpine(json.c_str(), atlas.c_str(), static_cast<float>(width),
-                                            static_cast<float>(height));
-    if (m_spine) {
-        m_spine->SetAction("appear02", true, false);
-        m_spine->SetDelay(1000);
-        m_spine->setPosition(x + width / 2.f - 16, h - (y + height / 2.f - 8));
-        addChild(m_spine, z);
-    }
-    zge::Menu* menu = nullptr;
-    zge::MenuItemSprite* item = nullptr;
-    DrawInfoClass::drawMenuGroupCenter(parent, &menu, &item, icon.icon, nullptr, x, y, 1, tag, std::move(handler));
-    float buttonWidth = 0;
-    if (item) {
-        item->setName("level_" + std::to_string(tag));
-        buttonWidth = item->getContentSize().width;
-    }
-    if (menu)
-        m_pieces.emplace_back(menu);
-    const std::string number = std::to_string(numberIndex + 1);
-    zge::Label* label = nullptr;
-    DrawInfoClass::DrawInfoClassDrawLabel(parent, &label, number.c_str(), false, x + buttonWidth / 2 + 12, y + 13,
-                                          kCentre, 1, kWhite, "reisereise.ttf");
-    if (label) {
-        label->setName("level_number_" + number);
-        m_pieces.emplace_back(label);
-    }
-    for (int k = 0; k < GATE_STARS_MAX; ++k) {
-        zge::Sprite* star = nullptr;
-        DrawInfoClass::drawSpriteCenter(parent, &star, kEmptyStar, x + 42 + 22 * k, y + 94, 2);
-        if (star)
-            m_pieces.emplace_back(star);
-    }
-    for (int k = 0; k < drawnStars(tag); ++k) {
-        zge::Sprite* star = nullptr;
-        DrawInfoClass::drawSpriteCenter(parent, &star, kEarnedStar, x + 42 + 22 * k, y + 94, 3);
-        if (star)
-            m_pieces.emplace_back(star);
-    }
-    for (auto& piece : m_pieces)
-        piece->setVisible(false);
-    if (!m_spine)
-        showPieces();
-    else
-        schedule(ZGE_SELECTOR(animateAppear::animateAppearAct));
-    return true;
-}
-
-void animateAppear::animateAppearAct(float)
-{
-    if (!spineDone(m_spine))
-        return;
-    unschedule(ZGE_SELECTOR_KEY(animateAppear::animateAppearAct));
-    if (m_spine)
-        m_spine->setVisible(false);
-    showPieces();
-}
-
-void animateAppear::showPieces()
-{
-    for (auto& piece : m_pieces)
-        piece->setVisible(true);
-}
-
-void animateAppear::detachPieces()
-{
-    unschedule(ZGE_SELECTOR_KEY(animateAppear::animateAppearAct));
-    m_pieces.clear();
 }

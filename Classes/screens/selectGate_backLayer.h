@@ -31,6 +31,8 @@ struct GateMenuPos {
 extern const GateMenuPos MENUPOS[30];
 /// `key` of entry `levelNumber` (index + 1) of gateInitTable; 0, logged, when it cannot be read.
 int readGateInitValue(int levelNumber, const char* key);
+/// Best stars of level `index` as drawn: within 0..3.
+int drawnGateStars(int index);
 /// The page that holds level `index`.
 int pageOfGate(int index);
 /// The first level 0..28 not passed, or 29.
@@ -126,26 +128,6 @@ private:
     zge::UIWidget* m_dailyGiftRoot = nullptr;
     bool todayGiftMark[7] = {};
     int todayGiftIndex = 0;
-};
-
-/// One level of a page whose levels are all open: its Spine plays "appear02", then the level's button,
-/// number and stars (drawn hidden on `parent`) are shown.
-class animateAppear : public zge::Layer {
-public:
-    static animateAppear* create(zge::Node* parent, zge::Ref* target, int kind, int tag, int numberIndex, float x,
-                                 float y, int z, zge::MenuCallback handler, int width, int height);
-    const char* kindName() const override { return "animateAppear"; }
-    void animateAppearAct(float dt);
-    /// Stops the animation without touching the pieces (their page is being rebuilt).
-    void detachPieces();
-
-private:
-    bool initAppear(zge::Node* parent, int kind, int tag, int numberIndex, float x, float y, int z,
-                    zge::MenuCallback handler, int width, int height);
-    void showPieces();
-
-    BoneSprite* m_spine = nullptr; // child
-    std::vector<zge::RefPtr<zge::Node>> m_pieces;
 };
 
 #endif
