@@ -413,7 +413,7 @@ void SelectGateScene::onKeyDown(const std::string& key)
         const int level = focusedLevel();
         if (level < 0)
             return;
-        if (zge::Node* button = zge::Harness::findNodeByKey("level_" + std::to_string(level)))
+        if (zge::Node* button = m_backLayer->levelButton(level))
             m_backLayer->selectGate_backLayer_callback(button);
     }
 }

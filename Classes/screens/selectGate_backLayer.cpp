@@ -450,6 +450,17 @@ void selectGate_backLayer::drawGuideFinger(int index)
     m_guideFinger.reset(finger);
 }
 
+zge::Node* selectGate_backLayer::levelButton(int index) const
+{
+    for (zge::Node* child : m_gateNode->getChildren()) {
+        auto* menu = dynamic_cast<zge::Menu*>(child);
+        if (!menu || menu->getTag() != index || !menu->isVisible() || menu->getChildren().empty())
+            continue;
+        return menu->getChildren().front();
+    }
+    return nullptr;
+}
+
 void selectGate_backLayer::placeDialog(zge::Node* dialog)
 {
     const zge::Vec2 offset = selectScene ? selectScene->getContentOffset() : zge::Vec2();

@@ -68,6 +68,8 @@ public:
                             float x, float y, int z, float width, float height);
     void selectGate_backLayer_callback(zge::Ref* sender);
     void drawGuideFinger(int index);
+    /// The shown button of level `index` on this page, or null (locked, or still appearing).
+    zge::Node* levelButton(int index) const;
     void setAnimatePlayEnd(bool playing) { m_animatePlaying = playing; }
     bool getAnimatePlayEnd() const { return m_animatePlaying; }
     bool isUnlocking() const { return static_cast<bool>(m_unlockAnimation); }
