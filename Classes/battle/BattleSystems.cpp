@@ -3,6 +3,8 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/EnemySystem.h"
 #include "battle/GameScene.h"
+#include "battle/SettlementOverlays.h"
+#include "battle/TaskSystem.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     auto s = std::make_unique<BattleSystems>();
     s->generator = std::make_unique<EnemyGenerator>();
     s->enemies = std::make_unique<EnemySystem>();
+    s->tasks = std::make_unique<TaskSystem>();
+    s->overlays = std::make_unique<SettlementOverlays>();
     fillAll(*s);
     return s;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zge {
+class DumpWriter;
 class Node;
 }
 
@@ -123,6 +124,21 @@ public:
     virtual bool levelWon(GameMap*) { return false; }
     virtual void hostageCheck(GameScene*) {}  // hostage levels, after each endless scroll
     virtual void bombDefusal(GameScene*) {}   // demolition levels, every frame
+    /// Each enemy on the map, every frame, after its walk: a kill task that is done wins 0.8 s later.
+    virtual void enemyCheck(GameScene*, Person*) {}
+    /// An item of `itemType` picked up; true wins the level at once.
+    virtual bool pickupWins(GameScene*, int /*itemType*/) { return false; }
+    /// An enemy has just been killed (not a box, not a barrier): combo, kill counts, task counters.
+    virtual void enemyKilled(GameScene*, Person*) {}
+    /// An enemy or its projectile has hurt the hero: the combo breaks.
+    virtual void heroHurt(GameScene*) {}
+    /// A pause, dialog or guide stops the battle, and the game goes on again: the task clock.
+    virtual void pauseClock(GameMap*) {}
+    virtual void resumeClock(GameMap*) {}
+    /// The level is over (victory): the combo display goes.
+    virtual void levelOver(GameScene*) {}
+    /// Fields of the harness `state` object "battle".
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The battle's HUD beyond the joystick and the attack button.

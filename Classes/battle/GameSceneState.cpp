@@ -8,6 +8,7 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
+#include "battle/SettleMentLayer.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
 
@@ -53,6 +54,16 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("itemCount", gameMap ? static_cast<int>(gameMap->itemArray.size()) : 0);
     w.field("bulletCount", gameMap ? static_cast<int>(gameMap->bulletArray.size()) : 0);
     writeEnemyState(w);
+    if (m_systems)
+        m_systems->tasks->writeState(w);
+    zge::Layer* popup = getPopupLayer();
+    if (auto* settlement =
+            dynamic_cast<SettleMentLayer*>(popup ? popup->getChildByTag(kSettlementLayerTag) : nullptr)) {
+        w.key("settlement");
+        w.beginObject();
+        settlement->writeState(w);
+        w.endObject();
+    }
 }
 
 void GameScene::writeEnemyState(zge::DumpWriter& w) const
