@@ -1,0 +1,263 @@
+// Level tasks, combo and scoring: the pure rules of gold and stars, what a settlement pays into the
+// save, and the task display, clock and kill bookkeeping as a battle meets them.
+#include "battle/BattleTestSupport.h"
+
+#include "battle/Enemy.h"
+#include "battle/ScoreSettle.h"
+#include "battle/TaskSystem.h"
+#include "ZombileTools/TimeTools.h"
+
+#include "zge/Label.h"
+
+#include <cstring>
+#include <vector>
+
+using battletest::BattleTest;
+
+namespace {
+
+// ---- scoring --------------------------------------------------------------------------------------
+
+TEST(Scoring, GoldOfAFirstAndARepeatedWin)
+{
+    struct Case {
+        int kills, combo, first, repeat;
+    } cases[] = {{20, 6, 0, 0}, {60, 10, 60, 100}, {0, 0, 0, 0}, {50, 0, 0, 0}, {100, 20, 150, 350}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(getGoldMoney(c.kills, c.combo), c.first) << c.kills << " kills, combo " << c.combo;
+        EXPECT_EQ(getShowGateGoldMoney(c.kills, c.combo), c.repeat) << c.kills << " kills, combo " << c.combo;
+    }
+}
+
+TEST(Scoring, StarsNeverBelowOne)
+{
+    struct Case {
+        int combo;
+        float target;
+        int stars;
+    } cases[] = {{20, 20, 3}, {25, 20, 3}, {10, 20, 2}, {9, 20, 1}, {0, 20, 1}, {3, 6.5f, 1}, {4, 6.5f, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(getStarLevel(c.combo, c.target), c.stars) << "combo " << c.combo << " of " << c.target;
+}
+
+class SettlementPay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gameHistoryData = {};
+        gameHistoryData.goldMoney = 1000;
+        gateGeneralData.rewardGoldMeney = 200;
+        gateGeneralData.rewardBlueDiamond = 5;
+        gateGeneralData.maxComboSetValue = 20;
+    }
+    void TearDown() override { gameHistoryData = {}; }
+};
+
+TEST_F(SettlementPay, FirstWinThenRepeats)
+{
+    SettlementPayment pay = payLevelSettlement(4, false, 60, 10);
+    EXPECT_TRUE(pay.firstWin);
+    EXPECT_EQ(pay.gold, 60);
+    EXPECT_EQ(pay.stars, 2);
+    const _gateHistoryData& gate = gameHistoryData.gateData[4];
+    EXPECT_EQ(gameHistoryData.goldMoney, 1260);
+    EXPECT_EQ(gameHistoryData.blueDiamond, 5);
+    EXPECT_EQ(gameHistoryData.totalStars, 2);
+    EXPECT_EQ(gameHistoryData.maxCombo, 10);
+    EXPECT_EQ(gameHistoryData.earnedGold, 60);
+    EXPECT_EQ(gate.passed, 1);
+    EXPECT_EQ(gate.bestStars, 2);
+    EXPECT_EQ(gate.lastGold, 60);
+    EXPECT_EQ(gate.firstClearDiamonds, 5);
+    EXPECT_EQ(gameHistoryData.materialCount[8 - MATERIAL_ID_FIRST], 0) << "copper only for level index 1";
+
+    // Again with fewer stars: only the repeat gold.
+    pay = payLevelSettlement(4, false, 60, 6);
+    EXPECT_FALSE(pay.firstWin);
+    EXPECT_EQ(pay.gold, 80);
+    EXPECT_EQ(gameHistoryData.goldMoney, 1340);
+    EXPECT_EQ(gameHistoryData.blueDiamond, 5);
+    EXPECT_EQ(gameHistoryData.totalStars, 2);
+    EXPECT_EQ(gate.bestStars, 2);
+    EXPECT_EQ(gate.lastGold, 80);
+    EXPECT_EQ(gameHistoryData.maxCombo, 10) << "a repeat leaves the first win's combo";
+
+    // Again with 3 stars: the total grows by the difference.
+    payLevelSettlement(4, false, 60, 20);
+    EXPECT_EQ(gate.bestStars, 3);
+    EXPECT_EQ(gameHistoryData.totalStars, 3);
+    EXPECT_EQ(gameHistoryData.earnedGold, 60 + 80 + 150);
+}
+
+TEST_F(SettlementPay, LevelIndexOneGivesCopperAndTheSpecialModeTouchesNoLevel)
+{
+    payLevelSettlement(1, false, 0, 0);
+    EXPECT_EQ(gameHistoryData.materialCount[8 - MATERIAL_ID_FIRST], 2);
+    payLevelSettlement(1, false, 0, 0);
+    EXPECT_EQ(gameHistoryData.materialCount[8 - MATERIAL_ID_FIRST], 2) << "only the first win";
+
+    const _gameHistoryData before = gameHistoryData;
+    const SettlementPayment pay = payLevelSettlement(SPECIAL_GATE_INDEX, true, 60, 10);
+    EXPECT_FALSE(pay.firstWin);
+    EXPECT_EQ(gameHistoryData.goldMoney, before.goldMoney + 60) << "the run's gold, no first-win reward";
+    EXPECT_EQ(gameHistoryData.blueDiamond, before.blueDiamond);
+    EXPECT_EQ(gameHistoryData.totalStars, before.totalStars);
+    EXPECT_EQ(0, std::memcmp(gameHistoryData.gateData, before.gateData, sizeof before.gateData));
+}
+
+TEST(TaskRules, DistanceShownTowardTheTarget)
+{
+    struct Case {
+        float counter;
+        int target, shown;
+    } cases[] = {{0, -3000, 0},        {-1500, -3000, 150}, {1500, -3000, -150},
+                 {2999.9f, 3000, 299}, {-40, 3000, -4},     {-3000, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TaskSystem::walkedDistance(c.counter, c.target), c.shown) << c.counter << " toward " << c.target;
+}
+
+// ---- in a battle ------------------------------------------------------------------------------------
+
+class TaskBattle : public BattleTest {
+protected:
+    TaskSystem* tasks() const { return dynamic_cast<TaskSystem*>(gameScene->systems().tasks.get()); }
+    std::string label() const
+    {
+        auto* l = dynamic_cast<zge::Label*>(gameScene->getHudLayer()->getChildByName("taskLabel"));
+        return l ? l->getString() : "<no label>";
+    }
+    std::vector<Enemy*> zombies()
+    {
+        std::vector<Enemy*> out;
+        for (size_t i = 0; i < map()->enemyArray.size(); ++i)
+            if (auto* e = dynamic_cast<Enemy*>(map()->enemyArray[i]); e && !e->getIsTreasureBox())
+                out.push_back(e);
+        return out;
+    }
+    /// What the combat code does with a killed zombie: the task hears of it, its death timer runs.
+    void kill(Enemy* e)
+    {
+        e->setEnemyLifeMax(0);
+        e->setIsDead(true);
+        gameScene->systems().tasks->enemyKilled(gameScene, e);
+        e->startDeadTime(0);
+    }
+    Enemy* waitForZombie()
+    {
+        for (int i = 0; i < 1200 && zombies().empty(); ++i)
+            frames(1);
+        return zombies().empty() ? nullptr : zombies().front();
+    }
+};
+
+TEST_F(TaskBattle, KillCountWinsEightHundredMillisecondsAfterTheLastKill)
+{
+    enter(0, [] { gateGeneralData.taskParameter0 = 3; });
+    waitReady();
+    EXPECT_EQ(label(), "0/3");
+    for (int k = 0; k < 3; ++k) {
+        Enemy* e = waitForZombie();
+        ASSERT_NE(e, nullptr);
+        kill(e);
+        frames(1);
+    }
+    EXPECT_EQ(label(), "3/3");
+    EXPECT_EQ(gateGeneralData.taskParameter0, 0);
+    EXPECT_EQ(mainGameSceneIndex, 0);
+    // The last kill counts at once; the victory waits 0.8 s although every frame checks again.
+    int wonAfter = -1;
+    for (int f = 0; f < 120 && wonAfter < 0; ++f) {
+        frames(1);
+        if (mainGameSceneIndex == 2)
+            wonAfter = f + 2;
+    }
+    EXPECT_NEAR(wonAfter, 48, 2);
+    EXPECT_EQ(scoreSettleIndex.levelKills, 3);
+    EXPECT_EQ(gameHistoryData.killCount, 3);
+    EXPECT_EQ(scoreSettleIndex.levelMaxCombo, 3);
+}
+
+TEST_F(TaskBattle, KindKillsCountOncePerKillAndOnlyTheirKind)
+{
+    enter(1, [] { specialEnemyStruct = {ZOMBILE_ID_ZOMBIE, 2}; });
+    waitReady();
+    EXPECT_EQ(label(), "Zombies 0/2");
+    Enemy* e = waitForZombie();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->getEnemyZombieID(), ZOMBILE_ID_ZOMBIE);
+    frames(120); // live target zombies examined frame after frame do not count
+    EXPECT_EQ(gameHistoryData.targetKillsZombie, 0);
+    kill(e);
+    frames(1);
+    EXPECT_EQ(gameHistoryData.targetKillsZombie, 1);
+    EXPECT_EQ(label(), "Zombies 1/2");
+    EXPECT_EQ(specialEnemyStruct.enemyNum, 1);
+}
+
+TEST_F(TaskBattle, ComboShowsItsWordAfterTheDigitsAndKeepsItsNumberWhileUp)
+{
+    enter(0);
+    waitReady();
+    auto wordX = [&] {
+        zge::Node* w = gameScene->getSceneLayer(3)->getChildByName("comboWord");
+        return w ? w->getPositionX() - w->getContentSize().width * w->getAnchorPoint().x : -1.f;
+    };
+    TaskSystem* t = tasks();
+    mqd_player->comboNum = 8;
+    t->addCombo(gameScene); // 9
+    EXPECT_FLOAT_EQ(wordX(), 180);
+    EXPECT_TRUE(t->comboShown());
+    frames(12); // 200 ms later, still up: the shown number stays
+    t->addCombo(gameScene);
+    EXPECT_FLOAT_EQ(wordX(), 180);
+    frames(40);
+    EXPECT_FALSE(t->comboShown());
+    mqd_player->comboNum = 11;
+    frames(20);
+    t->addCombo(gameScene); // 12
+    EXPECT_FLOAT_EQ(wordX(), 255);
+    EXPECT_EQ(scoreSettleIndex.levelMaxCombo, 12);
+    gameScene->systems().tasks->heroHurt(gameScene);
+    EXPECT_EQ(mqd_player->comboNum, 0);
+    EXPECT_EQ(scoreSettleIndex.levelMaxCombo, 12);
+}
+
+TEST_F(TaskBattle, RunningAwayWinsANegativeDistance)
+{
+    enter(17, [] {
+        gateGeneralData.taskParameter0 = -3000;
+        gateGeneralData.taskParameter3 = 0; // no road barrier in the way
+    });
+    waitReady();
+    EXPECT_EQ(label(), "0/300 m");
+    key("Left", true);
+    for (int i = 0; i < 3000 && mainGameSceneIndex == 0; ++i)
+        frames(1);
+    key("Left", false);
+    ASSERT_EQ(mainGameSceneIndex, 2);
+    EXPECT_LE(map()->distanceCounter, -3000);
+    EXPECT_GT(map()->distanceCounter, -3000 - 40) << "won on the frame that reached the distance";
+}
+
+TEST_F(TaskBattle, SurvivalTimeIsCountedOnceAcrossTwoPauses)
+{
+    enter(999);
+    waitReady();
+    const int32_t start = map()->taskStartTime;
+    frames(600);
+    const int32_t run = elapsedMs(millisecondNow(), start);
+    gameScene->gamePause(); // the background's pause...
+    frames(60);
+    gameScene->keyBackClicked(); // ...then the player's own
+    EXPECT_EQ(mainGameSceneIndex, 1);
+    EXPECT_EQ(map()->frozenRemaining, run);
+    frames(300);
+    gameScene->keyBackClicked();
+    EXPECT_EQ(mainGameSceneIndex, 0);
+    EXPECT_FALSE(isGamePause);
+    frames(120);
+    EXPECT_EQ(map()->frozenRemaining, run) << "the paused time is not counted";
+    EXPECT_EQ(label(), std::to_string((run + elapsedMs(map()->taskNowTime, map()->taskStartTime)) / 1000) + " s");
+}
+
+} // namespace
