@@ -4,10 +4,12 @@
 
 #include "battle/Enemy.h"
 #include "battle/ScoreSettle.h"
+#include "battle/SettleMentLayer.h"
 #include "battle/TaskSystem.h"
 #include "ZombileTools/TimeTools.h"
 
 #include "zge/Label.h"
+#include "zge/Screenshot.h"
 
 #include <cstring>
 #include <vector>
@@ -258,6 +260,46 @@ TEST_F(TaskBattle, SurvivalTimeIsCountedOnceAcrossTwoPauses)
     frames(120);
     EXPECT_EQ(map()->frozenRemaining, run) << "the paused time is not counted";
     EXPECT_EQ(label(), std::to_string((run + elapsedMs(map()->taskNowTime, map()->taskStartTime)) / 1000) + " s");
+}
+
+} // namespace
+
+namespace {
+
+// The score screen of a 3-star first win, through to the map; its picture is written for a look.
+TEST_F(TaskBattle, ThreeStarScoreScreen)
+{
+    enter(4);
+    waitReady();
+    scoreSettleIndex.levelKills = 60;
+    scoreSettleIndex.levelMaxCombo = 14; // the level's combo for three stars
+    gameScene->gameOver("");
+    frames(185);
+    auto* layer = dynamic_cast<SettleMentLayer*>(gameScene->getPopupLayer()->getChildByTag(kSettlementLayerTag));
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 300 && !layer->closeReady(); ++i) {
+        touch(0, 480, 320, zge::TouchPhase::Began); // ignored until the stars are up
+        touch(0, 480, 320, zge::TouchPhase::Ended);
+        frames(1);
+    }
+    ASSERT_TRUE(layer->closeReady());
+    EXPECT_EQ(layer->starCount(), 3);
+    EXPECT_EQ(gameHistoryData.goldMoney, 1000 + getGoldMoney(60, 14) + 440);
+    EXPECT_EQ(gameHistoryData.totalStars, 3);
+    EXPECT_TRUE(needAD);
+    zge::Node* group = layer->getChildByName("scoreScene");
+    ASSERT_NE(group, nullptr);
+    for (const char* star : {"score_star01", "score_star02", "score_star03"}) {
+        auto* root = dynamic_cast<zge::UIWidget*>(group->getChildren().empty() ? nullptr : group->getChildren()[0]);
+        zge::UIWidget* w = root ? root->seekWidgetByName(star) : nullptr;
+        EXPECT_TRUE(w && w->isVisible()) << star;
+    }
+    if (const char* out = std::getenv("ZOMBIE_SCORE_SHOT"))
+        zge::saveScreenshot(out);
+    touch(0, 480, 320, zge::TouchPhase::Began);
+    touch(0, 480, 320, zge::TouchPhase::Ended);
+    frames(60);
+    EXPECT_EQ(director->getRunningScene()->getName(), "SelectGateScene");
 }
 
 } // namespace
