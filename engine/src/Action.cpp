@@ -237,7 +237,7 @@ void ActionManager::update(float dt)
             }
             a->release();
         }
-        target->autorelease();
+        target->releaseAfterCall();
     }
     m_inUpdate = false;
     compact();

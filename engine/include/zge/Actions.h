@@ -141,8 +141,11 @@ public:
     void update(float t) override;
     Action* clone() const override;
 protected:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<float> m_starts;
+    struct Part {
+        FiniteTimeAction* action;
+        float start; // seconds into the sequence
+    };
+    std::vector<Part> m_parts; // one block: the step reads both for every running sequence
     size_t m_current = 0;
     bool m_currentStarted = false;
 };
