@@ -65,8 +65,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(data);
     const std::vector<std::string> help{"--help"};
     const std::vector<std::string> headless{"--headless", "--data-dir", data, "--seed", "1", "--script", oneFrame};
-    const std::vector<std::string> level0{"--headless", "--data-dir", data, "--seed", "1",
-                                          "--start-level", "0", "--script", twoFrames};
+    const std::vector<std::string> level0{"--headless",    "--data-dir", data,       "--seed", "1",
+                                          "--start-level", "0",          "--script", twoFrames};
 
     // The first start writes the saves; the figures are of a player's later starts.
     if (runMs(exe, headless) < 0 || runMs(exe, level0) < 0) {
