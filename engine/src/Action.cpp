@@ -40,8 +40,6 @@ void ActionInterval::step(float dt)
         m_done = true;
 }
 
-bool ActionInterval::isDone() const { return m_done; }
-
 void ActionInstant::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);

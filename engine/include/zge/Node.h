@@ -78,7 +78,12 @@ public:
 
     // --- transform ---------------------------------------------------------------------------
     const Vec2& getPosition() const { return m_position; }
-    void setPosition(const Vec2& p);
+    // Inline: moves are the commonest call of a running action.
+    void setPosition(const Vec2& p)
+    {
+        m_position = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
@@ -206,9 +211,7 @@ public:
     virtual bool matchesLookupKey(const std::string& key) const;
 
 protected:
-    /// Hooks for subclasses that must react to geometry changes.
-    virtual void onTransformChanged() {}
-    void markTransformDirty();
+    void markTransformDirty() { m_transformDirty = true; }
 
 private:
     void insertChild(Node* child, int zOrder);
