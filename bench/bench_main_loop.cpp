@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace zge;
 
 namespace {
@@ -120,11 +123,13 @@ std::vector<double> stepRounds(int rounds, int stepsPerRound)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // One argument of our own: the number of rounds for the figure (21 by default).
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    if (argc > 2 && benchmark::ReportUnrecognizedArguments(argc - 1, argv + 1))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::vector<double> us = stepRounds(21, 1000);
+    std::vector<double> us = stepRounds(rounds, 1000);
     if (us.empty())
         return 1;
     bench::printFigure("engine step (2,000 nodes, 500 actions, 100 timers)", us, "us", 10.0);
