@@ -306,10 +306,9 @@ void Sequence::stop()
 void Sequence::update(float t)
 {
     // Work in seconds so that instants between parts fire exactly when the time reaches them.
-    Node* target = m_target;
-    float time = t >= 1.f ? m_duration : t * m_duration;
-    // Most steps only move the running part along: the first round of the loop below, by itself.
-    if (m_currentStarted && t < 1.f && target) {
+    const float time = t >= 1.f ? m_duration : t * m_duration;
+    // Most steps only move the running part along: the first round of advance(), by itself.
+    if (m_currentStarted && t < 1.f && m_target) {
         const Part& p = m_parts[m_current];
         const float d = p.action->getDuration();
         if (time + 1e-6f >= p.start && time + 1e-6f < p.start + d) {
@@ -317,6 +316,12 @@ void Sequence::update(float t)
             return;
         }
     }
+    advance(t, time);
+}
+
+void Sequence::advance(float t, float time)
+{
+    Node* target = m_target;
     while (m_current < m_parts.size() && m_target == target && target) {
         FiniteTimeAction* a = m_parts[m_current].action;
         float start = m_parts[m_current].start;
