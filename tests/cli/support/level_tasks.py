@@ -108,6 +108,8 @@ def main():
         expect(widgets.get(w) is False, f"{w} is hidden", widgets)
     expect(states[-1]["sceneName"] == "SelectGateScene" and states[-1]["battle"] is None,
            "a tap after the stars leaves for the map", states[-1])
+    expect(any("LEVELPASS" in n for n in json.dumps(states[-1]["platform"]["notices"]).split(",")),
+           "a first win ends with the level-passed advertisement", states[-1]["platform"])
     main_rec, energy = saved(zombie, data)
     expect(main_rec["goldMoney"] == 1000 + REWARD_GOLD and main_rec["blueDiamond"] == REWARD_DIAMONDS and
            main_rec["totalStars"] == 1 and main_rec["earnedGold"] == 0, "a first win pays its rewards", main_rec)
@@ -119,6 +121,8 @@ def main():
     states, dump = play_to_the_map(zombie, data)
     settled = states[-2]["battle"]["settlement"]
     expect(settled["firstWin"] is False and settled["gold"] == 0, "a repeat win", settled)
+    expect("LEVELPASS" not in json.dumps(states[-1]["platform"]["notices"]), "no advertisement after a repeat",
+           states[-1]["platform"])
     widgets = visible_widgets(dump)
     for w in ("score_money", "score_diamond", "score_label", "score_label2", "Label_11"):
         expect(widgets.get(w) is False, f"{w} is hidden on a repeat win", widgets)
