@@ -361,6 +361,8 @@ void ArchieveMent::fillCell(zge::TableViewCell* cell, unsigned idx)
 
     menu->setVisible(false);
     frame->setVisible(false);
+    fullBar->setVisible(false);
+    timer->setVisible(false);
     barBack->setVisible(p.counted);
     progress->setVisible(p.counted);
     caption->setVisible(p.counted);
