@@ -270,6 +270,31 @@ def registry(zombie, work):
         run(zombie, data, [f"screen {index}"], f"{name}_{index}", status=2)
 
 
+def broken_table(zombie, work):
+    # An achievement table that cannot be read: a log line, an empty list, and the way back still works.
+    name = "broken_achievements"
+    resources = os.path.join(work, "resources-broken")
+    shutil.rmtree(resources, ignore_errors=True)
+    os.makedirs(os.path.join(resources, "lua"))
+    shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Resources")
+    for entry in os.listdir(shipped):
+        if entry != "lua":
+            os.symlink(os.path.abspath(os.path.join(shipped, entry)), os.path.join(resources, entry))
+    for entry in os.listdir(os.path.join(shipped, "lua")):
+        if entry != "archieveMentAttr.lua":
+            os.symlink(os.path.abspath(os.path.join(shipped, "lua", entry)), os.path.join(resources, "lua", entry))
+    open(os.path.join(resources, "lua", "archieveMentAttr.lua"), "w").write("chengJiu0 = { archieveID = 0\n")
+    data = prepare(work, name)
+    script = "frames 3\nscreen 4\nframes 3\nscreen 5\nframes 3\nstate\nback\nframes 3\nstate\nquit\n"
+    out = subprocess.run([zombie, "--headless", "--resources", resources, "--data-dir", data, "--script", "-"],
+                         input=script, capture_output=True, text=True, timeout=60)
+    s = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+    expect(name, out.returncode == 0 and len(s) == 2, "the game carries on", out.stderr)
+    expect(name, s[0]["sceneName"] == "ArchieveMent" and s[0]["achievements"]["list"] == [], "an empty list", s[0])
+    expect(name, "achievements: table unreadable" in out.stderr, "a log line says why", out.stderr)
+    expect(name, s[1]["sceneName"] == "SelectGateScene", "Back still returns", s[1])
+
+
 def main():
     zombie, work = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
@@ -285,6 +310,7 @@ def main():
     help_pages(zombie, work, shot)
     achievements(zombie, work, shot)
     registry(zombie, work)
+    broken_table(zombie, work)
     print("menu screens: all cases passed")
 
 
