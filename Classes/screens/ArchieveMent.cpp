@@ -131,6 +131,21 @@ ArchieveProgress archieveProgress(const _ARCHIEVE_S& a, bool collected, int pass
     return p;
 }
 
+void drawArchieveFrame(ParentScene* screen, const std::string& title)
+{
+    const zge::Size w = win();
+    // The positions are from the bottom; the helpers measure y from the top.
+    screen->draw_sprite_center(screen, nullptr, "background.png", w.width / 2, w.height / 2, 0);
+    screen->draw_sprite_center(screen, nullptr, "keep_out.png", w.width / 2, 4, 5);
+    screen->draw_sprite_center(screen, nullptr, "keep_out.png", w.width / 2, w.height - 4, 5);
+    screen->draw_sprite_center(screen, nullptr, "interface_name.png", w.width - 214, 28, 5);
+    screen->draw_sprite_center(screen, nullptr, "achievement_board.png", w.width - 67, w.height - 45, 5);
+    zge::Label* label = zge::Label::create(title, "reisereise.ttf", 18);
+    label->setColor(kTitleColour);
+    label->setPosition(w.width - 140, w.height - 27);
+    screen->addChild(label, 6);
+}
+
 zge::Scene* ArchieveMent::scene()
 {
     zge::Scene* scene = zge::Scene::create();
@@ -179,15 +194,7 @@ void ArchieveMent::onEnter()
         zge::SpriteFrameCache::instance().addSpriteFramesWithFile(plist);
 
     const float W = m_win.width, H = m_win.height;
-    // The positions are from the bottom; the helpers measure y from the top.
-    draw_sprite_center(this, nullptr, "background.png", W / 2, H / 2, 0);
-    draw_sprite_center(this, nullptr, "keep_out.png", W / 2, 4, 5);
-    draw_sprite_center(this, nullptr, "keep_out.png", W / 2, H - 4, 5);
-    draw_sprite_center(this, nullptr, "interface_name.png", W - 214, 28, 5);
-    zge::Label* title = zge::Label::create(text("UI3_label0"), "reisereise.ttf", 18);
-    title->setColor(kTitleColour);
-    title->setPosition(W - 140, H - 27);
-    addChild(title, 6);
+    drawArchieveFrame(this, text("UI3_label0"));
     draw_sprite_center(this, nullptr, "diamond_money.png", 257, 21, 5);
     m_goldLabel = zge::Label::create(std::to_string(gameHistoryData.goldMoney), "reisereise.ttf", 24);
     m_goldLabel->setPosition(143, H - 17);
@@ -203,7 +210,6 @@ void ArchieveMent::onEnter()
     draw_sprite_center(this, nullptr, "arrow_smll.png", W - 40, 353, 30, false, true);
     draw_sprite_center(this, nullptr, "arrow_smll.png", 40, 390, 30);
     draw_sprite_center(this, nullptr, "arrow_smll.png", W - 40, 390, 30);
-    draw_sprite_center(this, nullptr, "achievement_board.png", W - 67, H - 45, 5);
     zge::Menu* back = nullptr;
     draw_buttom_on_layer_center(this, &back, "back.png", nullptr, W - 50, H - 39, 30, kArchieveBackTag,
                                 &ArchieveMent::menuCallback, this);

@@ -39,6 +39,10 @@ int countPassedLevelsInRow();
 /// a row. A goal of 0 or less is reached when the counter meets it, and the bar never leaves [0, 1].
 ArchieveProgress archieveProgress(const _ARCHIEVE_S& a, bool collected, int passedLevelCount);
 
+/// The frame the achievement list and the help pages share: the background, the two bands, the title
+/// board with `title` and the board under the back button.
+void drawArchieveFrame(ParentScene* screen, const std::string& title);
+
 class ArchieveMent;
 /// The running achievement screen, or null.
 extern ArchieveMent* archieveScene;

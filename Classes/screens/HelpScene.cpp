@@ -3,6 +3,7 @@
 #include "data/ReadString.h"
 #include "present/BoneSprite.h"
 #include "present/MusicInterface.h"
+#include "screens/ArchieveMent.h"
 #include "screens/HelpLayerItem.h"
 #include "ui/DrawInfoClass.h"
 #include "ui/GameScrollView.h"
@@ -29,7 +30,6 @@ const char* const kArrowAtlas = "uiSpine/shop_char_arrow.atlas";
 // The arrow's end-of-pages look, and its "more this way" look.
 const char* const kArrowEnd = "shop_char_arrow02";
 const char* const kArrowMore = "shop_char_arrow";
-const zge::Color3B kTitleColour(43, 175, 214);
 
 std::string text(const std::string& key) { return ReadString::getInstance()->parse(key); }
 
@@ -73,16 +73,7 @@ void HelpScene::onEnter()
     for (const char* plist : kHelpPlists)
         zge::SpriteFrameCache::instance().addSpriteFramesWithFile(plist);
     const float W = m_win.width, H = m_win.height;
-    // The positions are from the bottom; the helpers measure y from the top.
-    draw_sprite_center(this, nullptr, "background.png", W / 2, H / 2, 0);
-    draw_sprite_center(this, nullptr, "keep_out.png", W / 2, 4, 1);
-    draw_sprite_center(this, nullptr, "keep_out.png", W / 2, H - 4, 1);
-    draw_sprite_center(this, nullptr, "interface_name.png", W - 214, 28, 1);
-    draw_sprite_center(this, nullptr, "achievement_board.png", W - 67, H - 45, 1);
-    zge::Label* title = zge::Label::create(text("help_title"), "reisereise.ttf", 18);
-    title->setColor(kTitleColour);
-    title->setPosition(W - 140, H - 27);
-    addChild(title, 2);
+    drawArchieveFrame(this, text("help_title"));
 
     zge::Menu* back = nullptr;
     draw_buttom_on_layer_center(this, &back, "back.png", nullptr, W - 50, H - 39, 30, kHelpBackTag,

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 LoginScene* login = nullptr;
 
@@ -102,6 +103,28 @@ void nameMenuItem(zge::Menu* menu, const char* name)
 {
     if (menu && !menu->getChildren().empty())
         menu->getChildren().front()->setName(name);
+}
+
+// The shared dialog over the menu showing `message` (in `fontSize` unless 0), with the widgets it does not
+// use hidden; null when it cannot be made.
+CommonDialogue* openDialog(zge::Node* host, zge::UIWidget** root, const char* name, const std::string& message,
+                           float fontSize, std::initializer_list<const char*> hidden)
+{
+    CommonDialogue* dialog =
+        CommonDialogue::create(root, kDialogLayout, kDialogActions, "dialog_appear", "dialog_disappear", 0, 0);
+    if (!dialog)
+        return nullptr;
+    dialog->setName(name);
+    host->addChild(dialog, kDialogZ);
+    for (const char* widget : hidden)
+        setHidden(*root, widget);
+    if (auto* label = seek<zge::UILabel>(*root, "label_word")) {
+        label->setFontName("reisereise.ttf");
+        if (fontSize > 0)
+            label->setFontSize(fontSize);
+        label->setText(message);
+    }
+    return dialog;
 }
 
 bool reachedLastFrame(BoneSprite* s) { return !s || s->GetSequenceIndex() >= s->getzongzhen() - 1; }
@@ -409,19 +432,11 @@ void LoginScene::onKeyDown(const std::string& key)
 void LoginScene::initLoginStudioDlg(const std::string& message)
 {
     closeNoticeDialog();
-    m_noticeDialog =
-        CommonDialogue::create(&m_noticeRoot, kDialogLayout, kDialogActions, "dialog_appear", "dialog_disappear", 0, 0);
+    m_noticeDialog = openDialog(this, &m_noticeRoot, "notice_dialog", message, 0,
+                                {"pic01", "pic02", "dialog_pic02", "diamond", "label_number", "button_yes", "button_no",
+                                 "dialog_yesbg", "dialog_nobg"});
     if (!m_noticeDialog)
         return;
-    m_noticeDialog->setName("notice_dialog");
-    addChild(m_noticeDialog, kDialogZ);
-    for (const char* hidden : {"pic01", "pic02", "dialog_pic02", "diamond", "label_number", "button_yes", "button_no",
-                               "dialog_yesbg", "dialog_nobg"})
-        setHidden(m_noticeRoot, hidden);
-    if (auto* label = seek<zge::UILabel>(m_noticeRoot, "label_word")) {
-        label->setFontName("reisereise.ttf");
-        label->setText(message);
-    }
     setButton(m_noticeRoot, "button_yes02", "  " + text("btn0"));
     if (auto* ok = seek<zge::UIButton>(m_noticeRoot, "button_yes02"))
         ok->addTouchEventListener(this, &LoginScene::loginYes);
@@ -444,19 +459,10 @@ void LoginScene::closeNoticeDialog()
 void LoginScene::initAndroidExitDlg(const std::string& message)
 {
     closeQuitDialog();
-    m_quitDialog =
-        CommonDialogue::create(&m_quitRoot, kDialogLayout, kDialogActions, "dialog_appear", "dialog_disappear", 0, 0);
+    m_quitDialog = openDialog(this, &m_quitRoot, "quit_dialog", message, 25,
+                              {"pic01", "pic02", "dialog_pic02", "diamond", "label_number", "button_yes02"});
     if (!m_quitDialog)
         return;
-    m_quitDialog->setName("quit_dialog");
-    addChild(m_quitDialog, kDialogZ);
-    for (const char* hidden : {"pic01", "pic02", "dialog_pic02", "diamond", "label_number", "button_yes02"})
-        setHidden(m_quitRoot, hidden);
-    if (auto* label = seek<zge::UILabel>(m_quitRoot, "label_word")) {
-        label->setFontName("reisereise.ttf");
-        label->setFontSize(25);
-        label->setText(message);
-    }
     setButton(m_quitRoot, "button_yes", "  " + text("btn0"));
     setButton(m_quitRoot, "button_no", "  " + text("UI5_btn1"));
     if (auto* yes = seek<zge::UIButton>(m_quitRoot, "button_yes"))

@@ -1,57 +1,17 @@
-#include "app/GameApplication.h"
-#include "battle/TouchTiming.h"
-#include "data/LuaDataMgr.h"
-#include "data/ReadString.h"
-#include "saves/PhysicalForce.h"
+#include "../battle/BattleTestSupport.h"
 #include "saves/GameData.h"
 #include "screens/ArchieveMent.h"
 #include "ui/SceneRegistry.h"
 
-#include "zge/Director.h"
-#include "zge/FileUtils.h"
 #include "zge/Menu.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
 namespace {
 
-class AchievementScreenTest : public ::testing::Test {
+// The launched game the battle tests use, here only up to the achievement list.
+class AchievementScreenTest : public battletest::BattleTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zombie-achievement-test-XXXXXX";
-        dataDir = mkdtemp(tmpl) ? tmpl : "";
-        zge::FileUtils::instance().setWritablePath(dataDir);
-        oldRoot = zge::FileUtils::instance().resourceRoot();
-        zge::FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
-        LuaDataMgr::getInstance()->resetForTesting();
-        ReadString::resetForTesting();
-        resetAllGameData();
-        resetPhysicalForceClock();
-        resetTouchTiming();
-        director = zge::Director::getInstance();
-        director->reset();
-        director->setFrameSize(960, 640);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
-        frames(3);
-    }
-    void TearDown() override
-    {
-        director->reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-        zge::FileUtils::instance().setWritablePath("");
-        zge::FileUtils::instance().setResourceRoot(oldRoot);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            director->mainLoopStep(1.0f / 60);
-    }
     zge::MenuItem* collectButton(unsigned row)
     {
         zge::TableViewCell* cell = archieveScene ? archieveScene->getTableView()->cellAtIndex(row) : nullptr;
@@ -59,10 +19,6 @@ protected:
         return menu && !menu->getChildren().empty() ? dynamic_cast<zge::MenuItem*>(menu->getChildren().front())
                                                     : nullptr;
     }
-    zge::Director* director = nullptr;
-    GameApplication app;
-    std::string dataDir;
-    std::string oldRoot;
 };
 
 // The collect button of a row that is not reached, or already collected, pays nothing even when

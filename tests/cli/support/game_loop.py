@@ -12,9 +12,11 @@ Usage: game_loop.py ZOMBIE WORKDIR
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from menu_screens import expect, saved  # noqa: E402
 
 CLOCK = 1798030000000
 LATER = CLOCK + 600000  # ten minutes on
@@ -31,11 +33,6 @@ def run(zombie, data, clock, lines, name):
     return [d for d in docs if "frame" in d], [d for d in docs if "kind" in d]
 
 
-def expect(name, cond, what, shown=None):
-    if not cond:
-        sys.exit(f"{name}: {what}\n{json.dumps(shown)[:3000]}")
-
-
 def label(dump, name):
     stack = [dump]
     while stack:
@@ -44,11 +41,6 @@ def label(dump, name):
             return n.get("text")
         stack.extend(n.get("children", []))
     return None
-
-
-def saved(data, fmt, offset, file="zombieData.dat"):
-    raw = open(os.path.join(data, file), "rb").read()
-    return struct.unpack_from(fmt, raw, offset)
 
 
 def main():
