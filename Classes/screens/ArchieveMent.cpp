@@ -109,7 +109,7 @@ ArchieveProgress archieveProgress(const _ARCHIEVE_S& a, bool collected, int pass
             // Levels passed in a row only lead up to the level: its own pass is what reaches it, so
             // neither the bar nor the count shows it full before then.
             p.ratio = level > 0 ? std::min(static_cast<float>(passedLevelCount) / static_cast<float>(level), 0.99f) : 0;
-            p.shown = std::min(passedLevelCount + 1, level);
+            p.shown = std::max(0, std::min(passedLevelCount + 1, level));
         }
     } else {
         int counter = 0;

@@ -101,6 +101,9 @@ TEST_F(ArchieveProgressTest, LevelRowsCountTheLevelsPassedInARow)
     EXPECT_FLOAT_EQ(p.ratio, 1.f);
     // A level the save does not hold is never reached.
     EXPECT_FALSE(archieveProgress(achievement(5, 45), false, 6).reached);
+    p = archieveProgress(achievement(5, -1), false, 6);
+    EXPECT_FALSE(p.reached);
+    EXPECT_EQ(p.text(), "0/0");
 }
 
 } // namespace
