@@ -113,6 +113,7 @@ LayoutUseRegistrar scoreUse({"UIStudio/scoreScene.json",
                               {"xmjs_number", std::nullopt},
                               {"jljb_number", std::nullopt}}});
 LayoutUseRegistrar teachUse({"UIStudio/teach.json", {"teach_appear"}, {{"label", K::Label}}});
+LayoutUseRegistrar aboutUse({"UIStudio/about.json", {}, {{"Button_6", K::Button}, {"Label_5", K::Label}}});
 LayoutUseRegistrar noticeUse({"UIStudio/dialogScene.json",
                               {"dialog_appear", "dialog_disappear"},
                               {{"button_yes", K::Button},
