@@ -9,6 +9,7 @@
 #include "ui/ParentScene.h"
 #include "platform/PlatformStandIn.h"
 #include "screens/SelectGateScene.h"
+#include "screens/ShopLayer.h"
 #include "ZombileTools/RandomTools.h"
 #include "ui/SceneRegistry.h"
 #include "devtools/SaveInspector.h"
@@ -90,6 +91,7 @@ int play(const CommandLine& cl)
     registerRandomHarnessHooks();
     registerBaseSceneHarnessState();
     registerSelectGateHarness();
+    registerShopHarness();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
     const int status = zge::Harness::run(cl.harness);
