@@ -356,7 +356,9 @@ void SelectGateScene::keyBackClicked()
     if (getChildByTag(kTutorialOverlayTag))
         return;
     if (zge::Node* shop = getChildByTag(kShopLayerTag)) {
-        shop->removeFromParent();
+        // As the shop's own back button, so leaving this way also saves and updates the counters.
+        if (auto* layer = dynamic_cast<ShopLayer*>(shop))
+            layer->leaveShop();
         return;
     }
     if (m_backLayer && m_backLayer->removeOpenDialogNow())

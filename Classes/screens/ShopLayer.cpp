@@ -318,8 +318,12 @@ void ShopLayer::shopLayer_menubackCallback(zge::Ref* sender)
         shop::music()->play_general_btn_pressDownEffect();
         return;
     }
-    if (tag != kShopBackTag)
-        return;
+    if (tag == kShopBackTag)
+        leaveShop();
+}
+
+void ShopLayer::leaveShop()
+{
     zge::RefPtr<ShopLayer> keep(this);
     const bool guideBack = (passed(1) && !passed(2) && beginnerGuideData.weaponStrengthBeginnerGuide == 1) ||
                            (passed(3) && !passed(4) && beginnerGuideData.roleUpdateBeginnerGuide == 1);

@@ -78,6 +78,8 @@ public:
 
     void shopLayer_menubackCallback(zge::Ref* sender);
     void exitShopFunc();
+    /// The back button: leaves the shop and saves (also the map's Back key while the shop is up).
+    void leaveShop();
 
     // Goods table.
     zge::Size cellSizeForTable(zge::TableView*) override { return zge::Size(332, 140); }
