@@ -4,3 +4,8 @@
 add_test(NAME cli.shop
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/shop.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_SOURCE_DIR}/Resources ${CMAKE_CURRENT_BINARY_DIR}/cli-shop)
+# The planned first purchases of docs/content.md cost in the shop what tools/content/report.py says.
+add_test(NAME cli.shop_economy
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/shop_economy.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/Resources ${CMAKE_CURRENT_SOURCE_DIR}/tools/content/report.py
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-shop-economy)
