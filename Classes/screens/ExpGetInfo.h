@@ -45,6 +45,7 @@ public:
 
     int shownWeapon() const { return m_weapon; }
     int actionTag() const;
+    bool isActionEnabled() const { return m_actionItem && m_actionItem->isEnabled(); }
     bool isEquipShown() const;
     bool isUnequipShown() const;
 

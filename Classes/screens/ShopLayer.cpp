@@ -846,6 +846,7 @@ void ShopLayer::writeHarnessState(zge::DumpWriter& w) const
         w.beginObject();
         w.field("weapon", m_weaponInfo->shownWeapon());
         w.field("action", m_weaponInfo->actionTag());
+        w.field("actionEnabled", m_weaponInfo->isActionEnabled());
         w.field("equip", m_weaponInfo->isEquipShown());
         w.field("unequip", m_weaponInfo->isUnequipShown());
         w.endObject();

@@ -78,10 +78,12 @@ def prepare(work, name, save):
     return data
 
 
-def run(zombie, res, data, lines, name):
+def run(zombie, res, data, lines, name, size=None):
     script = "\n".join(["frames 2", "screen 4", f"frames {UNLOCK_FRAMES}"] + lines + ["quit"]) + "\n"
-    out = subprocess.run([zombie, "--headless", "--verbose", "--resources", res, "--data-dir", data, "--clock",
-                          str(CLOCK), "--script", "-"], input=script, capture_output=True, text=True, timeout=300)
+    args = [zombie, "--headless", "--verbose", "--resources", res, "--data-dir", data, "--clock", str(CLOCK)]
+    if size:
+        args += ["--size", size]
+    out = subprocess.run(args + ["--script", "-"], input=script, capture_output=True, text=True, timeout=300)
     if out.returncode != 0:
         sys.exit(f"{name}: exit {out.returncode}\n{out.stderr[-3000:]}")
     states = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
@@ -104,8 +106,14 @@ def expect(name, cond, what, shown=None):
         sys.exit(f"{name}: {what}\n{json.dumps(shown)[:3000] if shown is not None else ''}")
 
 
-def shop_of(state):
-    return state.get("shop")
+def find_node(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        found = find_node(c, name)
+        if found:
+            return found
+    return None
 
 
 # Taps and waits that a player makes.
@@ -291,6 +299,68 @@ def main():
     expect(name, "reportBuy 36 2 100" in events, "the level-up is reported with level and price", events)
     rec = show_save(zombie, res, data)
     expect(name, rec["currentHero"] == 2 and rec["goldMoney"] == 900, "hero and gold saved", rec)
+
+    # A task dialog's recommended item opens the shop on the material page.
+    name = "recommended"
+    data = prepare(work, name, Save(passed=5))
+    s, _ = run(zombie, res, data, ["tap-node level_5", "frames 40", "tap-node button_add01", "frames 40", "state"],
+               name)
+    expect(name, s[0]["shop"] is not None and s[0]["shop"]["column"] == 1, "shop on materials", s[0]["shop"])
+
+    # Level 5 passed gives the machine gun away; the claws' row keeps the selection and greys the panel; on
+    # a 1136-wide window the tabs move right by (1136 / 960 - 1) x 560.
+    name = "weapon_rows"
+    data = prepare(work, name, Save(passed=5))
+    s, _ = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_row_2", "frames 5"] + SCROLL_LIST +
+               ["tap-node weapon_row_7", "frames 5", "state", "tap-node shop_tab_heroes", "frames 5", "dump"], name,
+               size="1136x640")
+    sh = s[0]["shop"]
+    expect(name, sh["selectedWeapon"] == 2 and sh["panel"]["weapon"] == 2 and not sh["panel"]["actionEnabled"]
+           and not sh["panel"]["equip"], "claws refused, panel locked", sh)
+    marker = find_node(s[1], "shop_tab_marker")
+    expect(name, marker is not None and abs(marker["x"] + marker["width"] / 2 - (523 + (1136 / 960 - 1) * 560)) < 1,
+           "tab marker of column 2 shifted", marker)
+    expect(name, show_save(zombie, res, data)["weapons"][1]["weaponState"] == 4, "first opening: as the tables say")
+    run(zombie, res, data, OPEN_SHOP, name)
+    expect(name, show_save(zombie, res, data)["weapons"][1]["weaponState"] == 0, "next opening: owned by level 5")
+
+    # Skills: a level bought for its price; at skill level 4 only a notice.
+    name = "skills"
+    data = prepare(work, name, Save(gold=1000).hero(1, unlocked=True, skill=4))
+    s, events = run(zombie, res, data, OPEN_SHOP + ["tap-node shop_tab_heroes", "frames 30", "tap-node hero_skill_0",
+                                                    "frames 40", "state", "tap-node button_yes", "frames 20",
+                                                    "tap-node button_no", "frames 40", "state"] + NEXT_HERO +
+                    ["tap-node hero_skill_1", "frames 40", "state"], name)
+    expect(name, s[0]["shop"]["dialog"] == "skill" and s[1]["shop"]["dialog"] == "none", "skill dialog", s[0]["shop"])
+    expect(name, s[2]["shop"]["notice"] == "UI8_warning0", "no dialog at skill level 4", s[2]["shop"])
+    rec = show_save(zombie, res, data)
+    expect(name, rec["heroes"][0]["skillLevel"] == 1 and rec["goldMoney"] == 600 and rec["heroes"][1]["skillLevel"] == 4,
+           "skill 1 for 400 gold", rec["heroes"][:2])
+    expect(name, "reportBuy 40 1 400" in events, "skill purchase reported", events)
+
+    # Materials: copper for exactly its 25 gold; the plus button of a short upgrade leads to the goods.
+    name = "buy_copper"
+    data = prepare(work, name, Save(gold=25))
+    s, events = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_action", "frames 70",
+                                                    "tap-node update_plus_copper", "frames 10", "state",
+                                                    "tap-node goods_row_2", "frames 5", "tap-node material_buy",
+                                                    "frames 10", "tap-node material_buy", "frames 40", "state"], name)
+    expect(name, s[0]["shop"]["column"] == 1 and s[0]["shop"]["dialog"] == "none", "plus leads to materials",
+           s[0]["shop"])
+    expect(name, s[1]["shop"]["notice"] == "UI4_warning2", "a second pack is short", s[1]["shop"])
+    rec = show_save(zombie, res, data)
+    expect(name, rec["goldMoney"] == 0 and rec["materials"]["8"] == 5 and rec["blueprintTotal"] == 0,
+           "25 gold for 5 copper", rec)
+    expect(name, "reportBuy 5 5 25" in events, "copper reported as item 5", events)
+
+    # The top step: the dialog stops at level 28 whatever is held.
+    name = "upgrade_top"
+    save = Save().weapon(0, level=28, state=1, equipped_by=0)
+    for m in range(6, 21):
+        save.material(m, 99)
+    data = prepare(work, name, save)
+    s, _ = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_action", "frames 70", "state"], name)
+    expect(name, not s[0]["shop"]["upgrade"]["confirmEnabled"], "no step beyond 28", s[0]["shop"])
     print("shop: all cases passed")
 
 
