@@ -81,9 +81,14 @@ float statValue(const _RoleOrderInfo& info, const _heroHistoryData& h, int stat)
 RoleLayer* RoleLayer::create(int hero, _RoleOrderInfo* orderInfo)
 {
     auto* layer = new RoleLayer();
-    if (!layer->init() || !layer->initRole(hero, orderInfo)) {
+    try {
+        if (!layer->init() || !layer->initRole(hero, orderInfo)) {
+            layer->release();
+            return nullptr;
+        }
+    } catch (...) {
         layer->release();
-        return nullptr;
+        throw;
     }
     layer->autorelease();
     return layer;
@@ -306,9 +311,19 @@ void RoleLayer::levelFlash()
 
 void RoleLayer::roleOpenCallback(zge::Ref* sender)
 {
+    zge::RefPtr<RoleLayer> keep(this);
+    try {
+        roleButton(shop::menuTag(sender));
+    } catch (const std::exception& e) {
+        zge::logError("hero page: hero %d's tables unreadable (%s), nothing changed", m_hero, e.what());
+    }
+}
+
+void RoleLayer::roleButton(int tag)
+{
     _heroHistoryData& h = heroData(m_hero);
     ShopLayer* shopLayer = this->shopLayer();
-    switch (shop::menuTag(sender)) {
+    switch (tag) {
     case kUnlockTag: {
         if (h.unlocked)
             return;

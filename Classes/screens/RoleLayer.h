@@ -52,6 +52,7 @@ public:
 
 private:
     bool initRole(int hero, _RoleOrderInfo* orderInfo);
+    void roleButton(int tag);
     void drawRoleItemBasicAttr();
     void initRoleOpenIterm();
     void drawRoleOpenIterm();

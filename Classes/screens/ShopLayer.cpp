@@ -39,9 +39,7 @@ namespace {
 // Tab captions, "shopbar0" .. "shopbar3", cut to their buffers.
 char shopTabCaption[4][32];
 
-const char* const kShopPlists[3][2] = {{"uiCommon/ui_common_2.plist", "uiCommon/ui_common_2.png"},
-                                       {"uiNew/weapon_ui.plist", "uiNew/weapon_ui.png"},
-                                       {"uiNew/shopscene.plist", "uiNew/shopscene.png"}};
+const char* const kShopPlists[3] = {"uiCommon/ui_common_2.plist", "uiNew/weapon_ui.plist", "uiNew/shopscene.plist"};
 const float kTabX[3] = {139, 331, 523};
 constexpr float kTabY = 97;
 constexpr int kCellBackTag = 203;
@@ -140,8 +138,8 @@ void ShopLayer::onEnter()
     setTouchEnabled(true);
     setKeypadEnabled(true);
     LuaDataMgr::getInstance()->loadAllLua();
-    for (const auto& plist : kShopPlists)
-        zge::SpriteFrameCache::instance().addSpriteFramesWithFile(plist[0]);
+    for (const char* plist : kShopPlists)
+        zge::SpriteFrameCache::instance().addSpriteFramesWithFile(plist);
     m_win = shop::win();
     const float W = m_win.width;
     const float H = m_win.height;
@@ -178,10 +176,9 @@ void ShopLayer::onExit()
     unschedule(ZGE_SELECTOR_KEY(ShopLayer::roleStoreSelectButtonTimer));
     if (m_container)
         m_container->removeAllChildren();
+    // The sheets stay: the map under the shop loads the same sheets (and frames of the same names, such
+    // as back.png) for itself, and removing them here would take its pictures away.
     zge::Layer::onExit();
-    // The map keeps weapon_ui for its own frame; only the shop's own sheets go.
-    zge::SpriteFrameCache::instance().removeSpriteFramesFromFile(kShopPlists[0][0]);
-    zge::SpriteFrameCache::instance().removeSpriteFramesFromFile(kShopPlists[2][0]);
 }
 
 void ShopLayer::setStoreColumn(int column)
@@ -688,8 +685,8 @@ void ShopLayer::drawStoreRoleJiemian()
     m_rolePager->setViewSize(zge::Director::getInstance()->getVisibleSize());
     m_rolePager->setPosition(0, -60);
     m_rolePager->setTouchPriority(-128);
-    m_rolePager->createContainer(this, HERO_COUNT, zge::Size(W, 500));
     addChild(m_rolePager, 25);
+    m_rolePager->createContainer(this, HERO_COUNT, zge::Size(W, 500));
     shop::button(this, "shop_png_arrow.png", 100, 320, 25, kShopRolePrevTag, "shop_hero_prev",
                  &ShopLayer::shopLayer_roleItemMenuCallback, this, true, &m_arrowButtons[0]);
     if (m_arrowButtons[0])
@@ -721,8 +718,14 @@ void ShopLayer::scrollViewInitPage(zge::ScrollView*, zge::Node* page, int index)
 {
     if (index < 0 || index >= HERO_COUNT)
         return;
-    initShopRoleNormalData(index);
-    RoleLayer* role = RoleLayer::create(index, &m_RoleOrderSystem[index]);
+    RoleLayer* role = nullptr;
+    try {
+        initShopRoleNormalData(index);
+        role = RoleLayer::create(index, &m_RoleOrderSystem[index]);
+    } catch (const std::exception& e) {
+        // One hero's broken tables leave his page empty; the others still work.
+        zge::logError("shop: hero %d's page could not be drawn (%s)", index, e.what());
+    }
     if (!role)
         return;
     role->setPositionX((m_win.width / 960.f - 1.f) * 200.f);

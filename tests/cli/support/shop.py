@@ -361,6 +361,28 @@ def main():
     data = prepare(work, name, save)
     s, _ = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_action", "frames 70", "state"], name)
     expect(name, not s[0]["shop"]["upgrade"]["confirmEnabled"], "no step beyond 28", s[0]["shop"])
+
+    # Broken weapon and hero tables: the shop still opens and closes, with log lines, and nothing is lost.
+    name = "broken_tables"
+    broken = os.path.join(work, "broken")
+    shutil.rmtree(broken, ignore_errors=True)
+    shutil.copytree(res, broken, symlinks=True)
+    for f in ("weaponNormal.lua", "roleUpgrade.lua"):
+        os.remove(os.path.join(broken, "lua", f))
+        open(os.path.join(broken, "lua", f), "w").write("this is not lua {\n")
+    data = prepare(work, name, Save(gold=777))
+    out = subprocess.run([zombie, "--headless", "--resources", broken, "--data-dir", data, "--clock", str(CLOCK),
+                          "--script", "-"], capture_output=True, text=True, timeout=300,
+                         input="\n".join(["frames 2", "screen 4", f"frames {UNLOCK_FRAMES}"] + OPEN_SHOP +
+                                         ["tap-node shop_tab_heroes", "frames 30",
+                                          "tap-node shop_tab_materials", "frames 5", "state",
+                                          "tap-node shop_back", "frames 5", "state", "quit"]) + "\n")
+    expect(name, out.returncode == 0, f"exit {out.returncode}", out.stderr[-2000:])
+    s = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+    expect(name, s[0]["shop"]["column"] == 1 and s[1]["shop"] is None, "opened, paged and left", s)
+    expect(name, "shop: column 0 could not be drawn" in out.stderr and "shop: hero 0's page could not be drawn" in out.stderr,
+           "the broken tables are logged", out.stderr[-2000:])
+    expect(name, show_save(zombie, res, data)["goldMoney"] == 777, "the purse is kept")
     print("shop: all cases passed")
 
 
