@@ -120,7 +120,7 @@ void ExpGetInfo::setContent(const std::string& value)
 {
     shop::drop(m_content);
     // Hung from the caption's line, so a long text grows down towards the buttons, not up into the bars.
-    DrawInfoClass::DrawMyContentLabel_str_on_layer(this, &m_content, value.c_str(), "reisereise.ttf", 700, 349, 16,
+    DrawInfoClass::DrawMyContentLabel_str_on_layer(this, &m_content, value.c_str(), "reisereise.ttf", 732, 349, 14,
                                                    zge::Size(280, 0), 5, shop::kWhite, true, zge::Color3B(0, 0, 0),
                                                    zge::Vec2(0.5f, 1.f));
 }
@@ -132,7 +132,8 @@ void ExpGetInfo::drawBar(zge::ProgressTimer*& bar, float value, float y1, float 
         // Left-aligned from beside the icon, so a long caption runs towards the bar, not over the icon.
         shop::label(this, shop::text(caption), "reisereise.ttf", 18, 516, y1, 5)->setAnchorPoint(zge::Vec2(0, 0.5f));
         shop::picture(this, icon, 500, y1, 5);
-        shop::picture(this, "shop_metal.png", 576, y2, 6);
+        // The rivet sits on the bar's left end, clear of the longer captions.
+        shop::picture(this, "shop_metal.png", 607, y2, 7);
         shop::picture(this, "shop_weapon_black_l.png", 685, y2, 5);
     }
     shop::drop(bar);

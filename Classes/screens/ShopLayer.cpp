@@ -457,7 +457,7 @@ void ShopLayer::initItem(zge::TableViewCell* cell, int)
         arrow->setFlipX(true);
     cellSprite(cell, "diamond.png", 225, 50, 4, "row_diamond");
     cellSprite(cell, "money.png", 225, 50, 4, "row_money");
-    cellSprite(cell, "shop_weapon_lock.png", 205, 50, 4, "row_lock");
+    cellSprite(cell, "shop_weapon_lock.png", 190, 50, 4, "row_lock");
     cellLabel(cell, "", 18, 295, 50, 5, "row_caption");
     cellLabel(cell, "", 26, 295, 50, 5, "row_price", kPriceColour);
 }
@@ -520,8 +520,8 @@ void ShopLayer::refreshData(zge::TableViewCell* cell, int a)
         if (caption) {
             // Starts right of the lock: the level text is longer than the other captions.
             caption->setAnchorPoint(zge::Vec2(0, 0.5f));
-            caption->setPositionX(228);
-            caption->setScale(16.f / 18.f);
+            caption->setPositionX(208);
+            caption->setScale(0.8f);
         }
         break;
     default: notForSale(); break;
