@@ -378,19 +378,24 @@ void ShopLayer::showNotice(const std::string& textKey, bool shortage)
 
 // ---- weapon page -------------------------------------------------------------------------------------
 
-void ShopLayer::drawStoreWeaponJiemian()
+void ShopLayer::createGoodsTable()
 {
-    initWeaponData();
-    const float X = shop::shiftX();
     m_table = zge::TableView::create(this, zge::Size(362, 427));
     m_table->setName("shop_table");
     m_table->setDirection(zge::ScrollView::Direction::Vertical);
     m_table->setVerticalFillOrder(zge::TableView::FillOrder::TopDown);
     m_table->setTableDelegate(this);
     m_table->setTouchPriority(-128);
-    m_table->setPosition(X + 10, (m_win.height / 640.f - 1.f) * 480.f + 50.f);
+    m_table->setPosition(shop::shiftX() + 10, (m_win.height / 640.f - 1.f) * 480.f + 50.f);
     addChild(m_table, 25, kShopTableTag);
     m_table->reloadData();
+}
+
+void ShopLayer::drawStoreWeaponJiemian()
+{
+    initWeaponData();
+    const float X = shop::shiftX();
+    createGoodsTable();
     m_weaponInfo = ExpGetInfo::create(m_datas[specialWeaponId], specialWeaponId);
     if (m_weaponInfo) {
         m_weaponInfo->setPositionX(X);

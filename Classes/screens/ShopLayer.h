@@ -128,6 +128,8 @@ public:
 
 private:
     void clearColumn();
+    /// The goods list of the weapon and material pages, rows from the data source above.
+    void createGoodsTable();
     void addGuide(const char* picture, float x, float y, float w, float h, int placement, int textIndex,
                   float scaleX = 1.f, float scaleY = 1.f);
     bool passed(int level) const;

@@ -55,16 +55,8 @@ void ShopLayer::drawStoreGameDaoJuJiemian()
 {
     for (int i = 0; i < DAOJU_GOODS_COUNT; ++i)
         initShopDaoJuNormalData(i);
-    m_table = zge::TableView::create(this, zge::Size(362, 427));
-    m_table->setName("shop_table");
-    m_table->setDirection(zge::ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(zge::TableView::FillOrder::TopDown);
-    m_table->setTableDelegate(this);
-    m_table->setTouchPriority(-128);
-    m_table->setPosition(shop::shiftX() + 10, (m_win.height / 640.f - 1.f) * 480.f + 50.f);
     m_curWeaponType = 0;
-    addChild(m_table, 25, kShopTableTag);
-    m_table->reloadData();
+    createGoodsTable();
     m_daoJuInfo = DaoJuGetInfo::create(m_DaoJuDatas[0], 0);
     if (m_daoJuInfo) {
         m_daoJuInfo->setPositionX(shop::shiftX());
