@@ -245,12 +245,13 @@ void weaponUpdate::updateMenubackCallback(zge::Ref* sender)
                 m_weapon < 5 ? std::string("weaponup_") + kWords[m_weapon] + (m_current == 10 ? "1" : "2") : "";
             UmengInterface::getInstance()->onEvent(event);
         }
-        shop::drop(m_flash);
+        // Found by its tag: a flash removes itself after 600 ms, so no pointer to it is kept.
+        if (zge::Node* old = getChildByTag(kFlashTag))
+            old->removeFromParent();
         if (LevelUpAnimate* flash = LevelUpAnimate::create()) {
             const zge::Size w = shop::win();
             flash->setFlashPosition(w.width / 2, w.height / 2 + 200);
-            addChild(flash, 10);
-            m_flash = flash;
+            addChild(flash, 10, kFlashTag);
         }
         m_upgraded = true;
         shop::music()->play_general_btn_pressDownEffect();

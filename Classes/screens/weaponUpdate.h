@@ -18,6 +18,7 @@ class weaponUpdate : public zge::Layer {
 public:
     static constexpr int kConfirmTag = 10;
     static constexpr int kCloseTag = 11;
+    static constexpr int kFlashTag = 12;
 
     static weaponUpdate* create(const std::string& prefix, int level, int weapon);
     const char* kindName() const override { return "weaponUpdate"; }
@@ -54,7 +55,6 @@ private:
     zge::Label* m_confirmCaption = nullptr;
     zge::Node* m_left = nullptr;
     zge::Node* m_right = nullptr;
-    zge::Node* m_flash = nullptr;
 };
 
 #endif

@@ -362,6 +362,17 @@ def main():
     s, _ = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_action", "frames 70", "state"], name)
     expect(name, not s[0]["shop"]["upgrade"]["confirmEnabled"], "no step beyond 28", s[0]["shop"])
 
+    # Two steps in one dialog, the first step's flash gone before the second confirm.
+    name = "upgrade_twice"
+    data = prepare(work, name, Save().weapon(0, state=1, equipped_by=0).material(8, 4))
+    s, _ = run(zombie, res, data, OPEN_SHOP + ["tap-node weapon_action", "frames 70", "tap-node update_confirm",
+                                               "frames 60", "tap-node update_confirm", "frames 10", "state",
+                                               "tap-node update_close", "frames 10", "state"], name)
+    expect(name, s[0]["shop"]["upgrade"]["level"] == 2 and s[1]["shop"]["panel"]["weapon"] == 0, "two steps", s[0])
+    rec = show_save(zombie, res, data)
+    expect(name, rec["weapons"][0]["currentWeaponUpdateLevel"] == 2 and rec["materials"]["8"] == 0, "saved",
+           rec["weapons"][0])
+
     # Broken weapon and hero tables: the shop still opens and closes, with log lines, and nothing is lost.
     name = "broken_tables"
     broken = os.path.join(work, "broken")
