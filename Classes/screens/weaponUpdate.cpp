@@ -125,7 +125,8 @@ void weaponUpdate::drawBar(float before, float after, float saved, float caption
     shop::label(m_left, shop::text(caption), "reisereise.ttf", 14, X + 260, captionY + Y, 1);
     shop::picture(m_left, "shop_weapon_frame.png", X + 347, barY + Y, 2);
     shop::picture(m_left, "shop_weapon_black_s.png", X + 347, barY + Y, 1);
-    shop::picture(m_left, "shop_metal.png", X + 287, barY + Y, 3);
+    // On the bar's left end, clear of the caption.
+    shop::picture(m_left, "shop_metal.png", X + 298, barY + Y, 3);
     shop::bar(m_left, "shop_weapon_yellow_s.png", X + 347, barY + Y, 2, 100.f * before + saved, 100.f * after + saved,
               name);
 }
