@@ -362,7 +362,15 @@ void RoleLayer::roleButton(int tag)
         }
         setItemUsedMarkCanVisible();
         if (m_usedMark) {
+            // The tag drops in once, then stays in its resting loop.
             m_usedMark->SetAction("using01", true, false);
+            const float seconds = static_cast<float>(std::max(1, m_usedMark->getzongzhen())) / 30.f;
+            scheduleOnce(
+                [this](float) {
+                    if (m_usedMark)
+                        m_usedMark->SetAction("using02", false, false);
+                },
+                "usedMarkRest", seconds);
         }
         gameHistoryData.currentHero = m_hero;
         saveGameData();

@@ -52,7 +52,7 @@ _RoleOrderInfo noConditions()
 TEST(ShopRules, OwnedWeaponsShowTheCurrentHerosEquippedFlag)
 {
     _gameHistoryData d = freshRecord();
-    d.weaponData[2].weaponState = 1;   // in some hero's slots
+    d.weaponData[2].weaponState = 1; // in some hero's slots
     d.heroData[1].weaponEquipped[2] = 1;
     EXPECT_EQ(shopDisplayedState(d, 0, 2), 0) << "another hero's weapon is only owned for hero 0";
     EXPECT_EQ(shopDisplayedState(d, 1, 2), 1);
@@ -69,8 +69,8 @@ TEST(ShopRules, ALevelGivesItsWeaponAwayOnlyForRealLevelNumbers)
     _gameHistoryData d = freshRecord();
     d.gateData[0].passed = 1;
     d.gateData[GATE_COUNT - 1].passed = 1;
-    const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, true}, {2, false}, {GATE_COUNT, true},
-                                                     {GATE_COUNT + 1, false}, {-1, false}, {1000, false}};
+    const std::vector<std::pair<int, bool>> cases = {
+        {0, false}, {1, true}, {2, false}, {GATE_COUNT, true}, {GATE_COUNT + 1, false}, {-1, false}, {1000, false}};
     for (auto [g, owned] : cases)
         EXPECT_EQ(weaponOwnedByProgress(d, g), owned) << "level number " << g;
 }
@@ -88,7 +88,7 @@ TEST(ShopRules, EmptiedSlotsCloseUp)
     _heroHistoryData h = heroWithSlots({0, 1});
     EXPECT_EQ(firstFreeWeaponSlot(h), 2);
     EXPECT_EQ(firstFreeWeaponSlot(heroWithSlots({0, 1, 2, 3})), -1) << "all four used";
-    h.weaponSlot[2].weaponIndex = 5;   // a stale index in an empty slot
+    h.weaponSlot[2].weaponIndex = 5; // a stale index in an empty slot
     EXPECT_EQ(weaponSlotHolding(h, 5), -1);
     EXPECT_EQ(weaponSlotHolding(h, 1), 1);
 }
@@ -121,7 +121,7 @@ TEST(ShopRules, HeroUnlockConditions)
 
     _RoleOrderInfo r = noConditions();
     r.roleGateOpen = 1;
-    r.roleGateOpenNum = 5;   // a level record index
+    r.roleGateOpenNum = 5; // a level record index
     RoleUnlockCheck c = evaluateRoleUnlock(r, d, noAchievement);
     EXPECT_TRUE(c.canOpen) << "the one condition holds";
     for (int outside : {-1, GATE_COUNT, 999}) {
