@@ -152,6 +152,38 @@ protected:
     }
 };
 
+TEST_F(TaskBattle, EachTypeShowsItsTaskAtTheStart)
+{
+    struct Case {
+        int level;
+        const char* label;
+        const char* icon; // or null
+        bool arrow;
+    } cases[] = {
+        {0, "0/10", "gamescene_aim_enemy.png", false},
+        {1, "Zombies 0/8", "gamescene_aim_enemy.png", false},
+        {2, "1 / 3 waves", "gamescene_aim_wave.png", false},
+        {3, "59 s", "gamescene_aim_time.png", false},
+        {6, "", nullptr, false},
+        {7, "0/1200 m", nullptr, true},
+        {10, "0/200 m", nullptr, true},
+        {11, "Targets 0/3", nullptr, false},
+        {13, "Hostages 3/3", nullptr, true},
+        {999, "0 s", "gamescene_aim_time.png", false},
+    };
+    for (const Case& c : cases) {
+        enter(c.level);
+        frames(1);
+        zge::Layer* hud = gameScene->getHudLayer();
+        EXPECT_EQ(hud->getChildByName("taskLabel") ? label() : "", c.label) << "level " << c.level;
+        auto* icon = dynamic_cast<zge::Sprite*>(hud->getChildByName("taskIcon"));
+        EXPECT_EQ(icon != nullptr, c.icon != nullptr) << "level " << c.level;
+        EXPECT_EQ(hud->getChildByName("escapeArrow") != nullptr, c.arrow) << "level " << c.level;
+        ui_change(MQD_UI_SELECT_GATE);
+        frames(2);
+    }
+}
+
 TEST_F(TaskBattle, KillCountWinsEightHundredMillisecondsAfterTheLastKill)
 {
     enter(0, [] { gateGeneralData.taskParameter0 = 3; });
