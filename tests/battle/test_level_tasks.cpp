@@ -335,3 +335,49 @@ TEST_F(TaskBattle, ThreeStarScoreScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The endless mode has no victory: the hero's death ends the run on the score screen, with the time
+// survived, and the way out leads to the cover.
+TEST_F(TaskBattle, EndlessRunEndsOnTheScoreScreenAfterTheDeath)
+{
+    for (bool back : {false, true}) {
+        enter(999);
+        waitReady();
+        frames(30 * 60);
+        scoreSettleIndex.levelKills = 40;
+        // The death step as the enemies' blows leave it.
+        mqd_player->playerMaxLife = 0;
+        gameScene->changeAction(PLAYER_ACTION_DEAD);
+        gameScene->schedule([](float dt) { gameScene->GameScene_player_dead(dt); }, "GameScene::GameScene_player_dead");
+        frames(120);
+        auto* layer = dynamic_cast<SettleMentLayer*>(gameScene->getPopupLayer()->getChildByTag(kSettlementLayerTag));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(mainGameSceneIndex, 2);
+        EXPECT_TRUE(isGamePause);
+        auto* time = dynamic_cast<zge::UILabel*>(
+            dynamic_cast<zge::UIWidget*>(layer->getChildByName("scoreScene")->getChildren()[0])
+                ->seekWidgetByName("score_time"));
+        ASSERT_NE(time, nullptr);
+        EXPECT_TRUE(time->isVisible());
+        EXPECT_EQ(time->getStringValue().substr(0, 5), std::to_string(map()->frozenRemaining / 1000) + "   ");
+        EXPECT_GE(map()->frozenRemaining, 30000);
+        const int gold = gameHistoryData.goldMoney;
+        for (int i = 0; i < 300 && !layer->closeReady(); ++i)
+            frames(1);
+        EXPECT_EQ(gameHistoryData.goldMoney, gold + getGoldMoney(40, 0)) << "the run's gold";
+        for (int level = 1; level < GATE_COUNT; ++level) // level 0 counts as passed in these tests
+            EXPECT_EQ(gameHistoryData.gateData[level].passed, 0) << level;
+        if (back) {
+            gameScene->keyBackClicked();
+        } else {
+            touch(0, 480, 320, zge::TouchPhase::Began);
+            touch(0, 480, 320, zge::TouchPhase::Ended);
+        }
+        frames(60);
+        EXPECT_EQ(director->getRunningScene()->getName(), "LoginScene") << (back ? "Back" : "a tap");
+    }
+}
+
+} // namespace
