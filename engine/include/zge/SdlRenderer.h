@@ -13,6 +13,10 @@ struct SDL_Texture;
 
 namespace zge {
 
+namespace raster {
+class Queue;
+}
+
 /// The renderer of every backend: SDL2's software renderer drawing into an off-screen picture. It needs
 /// no display; the desktop window shows its picture (see Window), so a screenshot is exactly what the
 /// player sees. Clipping and layers are off-screen SDL target textures combined on the CPU.
@@ -66,7 +70,23 @@ private:
         bool stencil = false;
     };
 
+    struct Tinted {
+        std::weak_ptr<const Texture> owner;
+        Image image;
+        uint64_t generation = 0;
+        uint64_t lastUsed = 0;
+    };
+
     void create(SDL_Surface* surface);
+    // Our own pixel loops draw straight into the picture when no layer is open.
+    bool drawsDirectly() const { return m_direct && m_layers.empty(); }
+    void beforeDirect();
+    void beforeSdl();
+    const Image* tintedImage(const Texture& texture, uint32_t rgb);
+    bool directTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst, const AffineTransform& t,
+                       const Color4B& color, const BlendFunc& blend, bool flipX, bool flipY);
+    bool directTriangles(const Texture* texture, const RenderVertex* vertices, size_t count, const AffineTransform& t,
+                         const BlendFunc& blend);
     static constexpr uint32_t kNoTint = 0xFFFFFF;
     static constexpr size_t kMaxTintedPixels = 1024 * 1024;
     SDL_Texture* upload(const Texture& texture, uint32_t tint);
@@ -94,6 +114,10 @@ private:
     size_t m_drawCalls = 0;
     uint64_t m_frame = 0; // counts clears of the whole picture
     size_t m_callsSincePrune = 0;
+    std::map<std::pair<const Texture*, uint32_t>, Tinted> m_tinted;
+    bool m_direct = false;
+    bool m_sdlPending = false;
+    std::unique_ptr<raster::Queue> m_queue;
 };
 
 /// What the renderer-initialisation entry does after a lost drawing context: every cached texture is
