@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -73,6 +79,50 @@ inline void put(uint32_t& d, uint32_t s)
     }
 }
 
+#if defined(__SSE2__)
+// Four pixels blended at once, the same arithmetic as put<Blend::Alpha>.
+inline void blend4(uint32_t* d, __m128i s)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+        return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+        return;
+    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    // The source's own alpha weighs 255, so the result's alpha is a + da (1 - a).
+    const __m128i src = _mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u)));
+    const __m128i a16 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i alo = _mm_unpacklo_epi32(a16, a16), ahi = _mm_unpackhi_epi32(a16, a16);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i sv, __m128i dv, __m128i a) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(full, a)));
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = mix(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), alo);
+    const __m128i hi = mix(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), ahi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// std::floor and std::ceil are library calls without SSE4.1; the pixel loops' values are small.
+inline int ceilInt(float x)
+{
+    x = std::clamp(x, -1e9f, 1e9f);
+    const int i = int(x);
+    return i + (float(i) < x);
+}
+
+inline int64_t floorInt64(float x)
+{
+    x = std::clamp(x, -1e15f, 1e15f);
+    const int64_t i = int64_t(x);
+    return i - (float(i) > x);
+}
+
 struct Span {
     uint32_t* dst;
     int count;
@@ -88,7 +138,24 @@ void texturedSpan(const Span& s, const Source& src, uint32_t color)
     if (!Clamp && s.dv == 0) {
         // Upright pictures: one texture row per target row.
         const uint32_t* row = src.pixels + (v >> 16) * src.stride;
-        for (int i = 0; i < s.count; ++i, u += s.du) {
+        int i = 0;
+#if defined(__SSE2__)
+        if (B == Blend::Alpha && !Tint) {
+            if (s.du == 65536) {
+                // Unscaled: a plain blit of the texture row.
+                const uint32_t* from = row + (u >> 16);
+                for (; i + 4 <= s.count; i += 4)
+                    blend4(s.dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+                for (; i < s.count; ++i)
+                    put<B>(s.dst[i], from[i]);
+                return;
+            }
+            for (; i + 4 <= s.count; i += 4, u += 4 * s.du)
+                blend4(s.dst + i, _mm_set_epi32(int(row[(u + 3 * s.du) >> 16]), int(row[(u + 2 * s.du) >> 16]),
+                                                int(row[(u + s.du) >> 16]), int(row[u >> 16])));
+        }
+#endif
+        for (; i < s.count; ++i, u += s.du) {
             uint32_t t = row[u >> 16];
             if (Tint)
                 t = modulate(t, color);
@@ -96,7 +163,19 @@ void texturedSpan(const Span& s, const Source& src, uint32_t color)
         }
         return;
     }
-    for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (B == Blend::Alpha && !Tint && !Clamp) {
+        const uint32_t* p = src.pixels;
+        const int64_t st = src.stride;
+        for (; i + 4 <= s.count; i += 4, u += 4 * s.du, v += 4 * s.dv)
+            blend4(s.dst + i, _mm_set_epi32(int(p[((v + 3 * s.dv) >> 16) * st + ((u + 3 * s.du) >> 16)]),
+                                            int(p[((v + 2 * s.dv) >> 16) * st + ((u + 2 * s.du) >> 16)]),
+                                            int(p[((v + s.dv) >> 16) * st + ((u + s.du) >> 16)]),
+                                            int(p[(v >> 16) * st + (u >> 16)])));
+    }
+#endif
+    for (; i < s.count; ++i, u += s.du, v += s.dv) {
         int64_t cu = u, cv = v;
         if (Clamp) {
             cu = std::clamp(cu, ulo, uhi);
@@ -127,16 +206,59 @@ void drawSpan(const Span& s, const Source* src, uint32_t color)
         solidSpan<B>(s.dst, s.count, color);
         return;
     }
-    // Rounding at the polygon's edges may step a texel outside the picture's part; clamp only then.
-    const int64_t uEnd = s.u + s.du * (s.count - 1), vEnd = s.v + s.dv * (s.count - 1);
-    const bool inside =
-        std::min(s.u, uEnd) >= (int64_t(src->x0) << 16) && std::max(s.u, uEnd) < (int64_t(src->x1) << 16) &&
-        std::min(s.v, vEnd) >= (int64_t(src->y0) << 16) && std::max(s.v, vEnd) < (int64_t(src->y1) << 16);
     const bool tint = color != 0xFFFFFFFFu;
-    if (inside)
+    const int64_t uEnd = s.u + s.du * (s.count - 1), vEnd = s.v + s.dv * (s.count - 1);
+    if (std::min(s.u, uEnd) >= (int64_t(src->x0) << 16) && std::max(s.u, uEnd) < (int64_t(src->x1) << 16) &&
+        std::min(s.v, vEnd) >= (int64_t(src->y0) << 16) && std::max(s.v, vEnd) < (int64_t(src->y1) << 16)) {
         tint ? texturedSpan<B, true, false>(s, *src, color) : texturedSpan<B, false, false>(s, *src, color);
-    else
-        tint ? texturedSpan<B, true, true>(s, *src, color) : texturedSpan<B, false, true>(s, *src, color);
+        return;
+    }
+    // Rounding at the polygon's edges may step a texel or two outside the picture's part: only those
+    // pixels at the ends of the span go through the clamping loop.
+    int first = 0, last = s.count; // [first, last) reads only inside
+    auto limit = [&](int64_t start, int64_t step, int64_t lo, int64_t hi) {
+        if (step == 0) {
+            if (start < lo || start > hi)
+                last = first;
+            return;
+        }
+        // start + i * step within [lo, hi]
+        int64_t a = step > 0 ? lo - start : hi - start, b = step > 0 ? hi - start : lo - start;
+        if (step < 0) {
+            a = -a;
+            b = -b;
+            step = -step;
+        }
+        const int64_t from = a <= 0 ? 0 : (a + step - 1) / step;
+        const int64_t to = b < 0 ? -1 : b / step;
+        first = int(std::max<int64_t>(first, from));
+        last = int(std::min<int64_t>(last, to + 1));
+    };
+    limit(s.u, s.du, int64_t(src->x0) << 16, (int64_t(src->x1) << 16) - 1);
+    limit(s.v, s.dv, int64_t(src->y0) << 16, (int64_t(src->y1) << 16) - 1);
+    if (first >= last) {
+        first = 0;
+        last = 0;
+    }
+    auto part = [&](int from, int to) {
+        Span p = s;
+        p.dst += from;
+        p.count = to - from;
+        p.u += s.du * from;
+        p.v += s.dv * from;
+        return p;
+    };
+    if (first > 0)
+        tint ? texturedSpan<B, true, true>(part(0, first), *src, color)
+             : texturedSpan<B, false, true>(part(0, first), *src, color);
+    if (last > first)
+        tint ? texturedSpan<B, true, false>(part(first, last), *src, color)
+             : texturedSpan<B, false, false>(part(first, last), *src, color);
+    if (last < s.count) {
+        const int from = std::max(first, last);
+        tint ? texturedSpan<B, true, true>(part(from, s.count), *src, color)
+             : texturedSpan<B, false, true>(part(from, s.count), *src, color);
+    }
 }
 
 template <Blend B>
@@ -146,6 +268,34 @@ void fillRows(const Target& t, const Point* pts, int count, const Source* src, c
     struct Edge {
         float y0, y1, x0, slope;
     };
+    const float toFixed = 65536.f;
+    const int64_t du = src ? int64_t(std::lround(m.ux * toFixed)) : 0,
+                  dv = src ? int64_t(std::lround(m.vx * toFixed)) : 0;
+    auto spanAt = [&](int y, int xs, int xe) {
+        Span s;
+        s.dst = t.pixels + size_t(y) * size_t(t.stride) + size_t(xs);
+        s.count = xe - xs;
+        s.u = s.v = 0;
+        if (src) {
+            const float xc = float(xs) + 0.5f, yc = float(y) + 0.5f;
+            s.u = floorInt64((m.ux * xc + m.uy * yc + m.u0) * toFixed);
+            s.v = floorInt64((m.vx * xc + m.vy * yc + m.v0) * toFixed);
+        }
+        s.du = du;
+        s.dv = dv;
+        drawSpan<B>(s, src, color);
+    };
+    if (count == 4 &&
+        ((pts[0].y == pts[1].y && pts[1].x == pts[2].x && pts[2].y == pts[3].y && pts[3].x == pts[0].x) ||
+         (pts[0].x == pts[1].x && pts[1].y == pts[2].y && pts[2].x == pts[3].x && pts[3].y == pts[0].y))) {
+        // An upright rectangle, most of what is drawn: every row spans the same pixels.
+        const float l = std::min(pts[0].x, pts[2].x), r = std::max(pts[0].x, pts[2].x);
+        const int xs = std::max(t.x0, ceilInt(l - 0.5f)), xe = std::min(t.x1, ceilInt(r - 0.5f));
+        if (xs < xe)
+            for (int y = yFirst; y < yEnd; ++y)
+                spanAt(y, xs, xe);
+        return;
+    }
     Edge edges[8];
     int n = 0;
     for (int i = 0; i < count; ++i) {
@@ -156,7 +306,6 @@ void fillRows(const Target& t, const Point* pts, int count, const Source* src, c
             std::swap(a, b);
         edges[n++] = Edge{a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
     }
-    const float toFixed = 65536.f;
     for (int y = yFirst; y < yEnd; ++y) {
         const float yc = float(y) + 0.5f;
         float xl = INFINITY, xr = -INFINITY;
@@ -170,23 +319,10 @@ void fillRows(const Target& t, const Point* pts, int count, const Source* src, c
         }
         if (!(xl <= xr))
             continue;
-        const int xs = std::max(t.x0, int(std::ceil(xl - 0.5f)));
-        const int xe = std::min(t.x1, int(std::ceil(xr - 0.5f)));
-        if (xs >= xe)
-            continue;
-        Span s;
-        s.dst = t.pixels + size_t(y) * size_t(t.stride) + size_t(xs);
-        s.count = xe - xs;
-        if (src) {
-            const float xc = float(xs) + 0.5f;
-            s.u = int64_t(std::floor((m.ux * xc + m.uy * yc + m.u0) * toFixed));
-            s.v = int64_t(std::floor((m.vx * xc + m.vy * yc + m.v0) * toFixed));
-            s.du = int64_t(std::lround(m.ux * toFixed));
-            s.dv = int64_t(std::lround(m.vx * toFixed));
-        } else {
-            s.u = s.v = s.du = s.dv = 0;
-        }
-        drawSpan<B>(s, src, color);
+        const int xs = std::max(t.x0, ceilInt(xl - 0.5f));
+        const int xe = std::min(t.x1, ceilInt(xr - 0.5f));
+        if (xs < xe)
+            spanAt(y, xs, xe);
     }
 }
 
@@ -252,23 +388,27 @@ public:
         return workers;
     }
 
-    int bands() const { return int(m_threads.size()) + 1; }
+    int threads() const { return int(m_threads.size()) + 1; }
 
-    void run(const std::function<void(int band, int bands)>& job)
+    /// Calls job(band, bands) once for every band; the threads take bands as they come free, so a
+    /// band full of pictures does not hold the others up.
+    void run(const std::function<void(int band, int bands)>& job, int bands)
     {
-        const int n = bands();
-        if (n == 1) {
-            job(0, 1);
+        if (m_threads.empty() || bands <= 1) {
+            for (int b = 0; b < bands; ++b)
+                job(b, bands);
             return;
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &job;
-            m_pending = n - 1;
+            m_bands = bands;
+            m_next = 0;
+            m_pending = int(m_threads.size());
             ++m_round;
         }
         m_wake.notify_all();
-        job(0, n);
+        work(job, bands);
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [this] { return m_pending == 0; });
         m_job = nullptr;
@@ -279,11 +419,11 @@ private:
     {
         unsigned hw = std::thread::hardware_concurrency();
         // Beyond a handful of bands the picture's memory, not the arithmetic, is what limits.
-        int extra = int(std::min(hw == 0 ? 1u : hw, 6u)) - 1;
+        int extra = int(std::min(hw == 0 ? 1u : hw, 8u)) - 1;
         if (const char* env = SDL_getenv("ZGE_RENDER_THREADS"))
             extra = std::max(0, std::min(16, std::atoi(env) - 1));
         for (int i = 0; i < extra; ++i)
-            m_threads.emplace_back([this, i] { loop(i + 1); });
+            m_threads.emplace_back([this] { loop(); });
     }
     ~BandWorkers()
     {
@@ -295,11 +435,18 @@ private:
         for (auto& t : m_threads)
             t.join();
     }
-    void loop(int band)
+    void work(const std::function<void(int, int)>& job, int bands)
+    {
+        for (int b = m_next.fetch_add(1); b < bands; b = m_next.fetch_add(1))
+            job(b, bands);
+    }
+
+    void loop()
     {
         uint64_t seen = 0;
         for (;;) {
             const std::function<void(int, int)>* job = nullptr;
+            int bands = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
@@ -307,8 +454,9 @@ private:
                     return;
                 seen = m_round;
                 job = m_job;
+                bands = m_bands;
             }
-            (*job)(band, bands());
+            work(*job, bands);
             std::lock_guard<std::mutex> lock(m_mutex);
             if (--m_pending == 0)
                 m_done.notify_one();
@@ -320,6 +468,8 @@ private:
     std::condition_variable m_wake, m_done;
     const std::function<void(int, int)>* m_job = nullptr;
     int m_pending = 0;
+    int m_bands = 0;
+    std::atomic<int> m_next{0};
     uint64_t m_round = 0;
     bool m_stop = false;
 };
@@ -361,7 +511,7 @@ void Queue::run()
     if (m_items.empty())
         return;
     // A few small pictures are not worth waking the other threads for.
-    const int bands = m_area < 60000 ? 1 : BandWorkers::instance().bands();
+    const int bands = m_area < 60000 ? 1 : 4 * BandWorkers::instance().threads();
     const int height = m_bottom;
     const std::function<void(int, int)> job = [this, height](int band, int count) {
         const int top = int(int64_t(height) * band / count), bottom = int(int64_t(height) * (band + 1) / count);
@@ -376,7 +526,7 @@ void Queue::run()
     if (bands == 1)
         job(0, 1);
     else
-        BandWorkers::instance().run(job);
+        BandWorkers::instance().run(job, bands);
     release();
 }
 
