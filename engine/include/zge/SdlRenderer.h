@@ -26,6 +26,9 @@ public:
     SdlRenderer(int pixelW, int pixelH, const Size& view);
     /// Draws into `target` (render textures), one point per pixel. The picture must outlive the renderer.
     explicit SdlRenderer(Image& target);
+    /// Draws with a window's renderer (on the graphics card where there is one) into a target texture
+    /// of pixelW x pixelH, `canvas()`, which the window then shows. The renderer must outlive this one.
+    SdlRenderer(SDL_Renderer* shared, int pixelW, int pixelH, const Size& view);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,7 +39,12 @@ public:
     int pixelWidth() const { return m_pixelW; }
     int pixelHeight() const { return m_pixelH; }
     /// The picture drawn into (after `flush()`).
-    const Image& picture() const { return m_own.valid() ? m_own : *m_target; }
+    /// What has been drawn; on a window's renderer it is read back from the card first.
+    const Image& picture();
+    /// The target texture of a window's renderer (null for the software renderer).
+    SDL_Texture* canvas() const { return m_canvas; }
+    /// True when our own pixel loops draw (a picture in memory), false on a window's renderer.
+    bool isSoftware() const { return m_canvas == nullptr; }
     /// Finishes pending drawing so that `picture()` is up to date.
     void flush();
     /// Forgets every uploaded texture (a lost context); they are uploaded again when next drawn.
@@ -116,6 +124,8 @@ private:
     size_t m_callsSincePrune = 0;
     std::map<std::pair<const Texture*, uint32_t>, Tinted> m_tinted;
     bool m_direct = false;
+    bool m_shared = false;
+    SDL_Texture* m_canvas = nullptr;
     bool m_sdlPending = false;
     std::unique_ptr<raster::Queue> m_queue;
 };

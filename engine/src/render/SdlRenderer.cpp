@@ -102,14 +102,61 @@ SdlRenderer::SdlRenderer(Image& target) : m_target(&target), m_queue(std::make_u
     create(target.surface());
 }
 
+SdlRenderer::SdlRenderer(SDL_Renderer* shared, int pixelW, int pixelH, const Size& view)
+    : m_queue(std::make_unique<raster::Queue>())
+{
+    installNodeDrawing();
+    m_shared = true;
+    m_renderer = shared;
+    m_pixelW = std::max(1, pixelW);
+    m_pixelH = std::max(1, pixelH);
+    m_view = view;
+    m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
+    m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
+    m_canvas = shared
+                   ? SDL_CreateTexture(shared, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH)
+                   : nullptr;
+    if (!m_canvas) {
+        logError("SdlRenderer: cannot make a picture on the window's renderer: %s", SDL_GetError());
+        m_renderer = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    applyTarget();
+}
+
 SdlRenderer::~SdlRenderer()
 {
     m_queue->discard();
     dropUploadedTextures();
     for (auto& l : m_layers)
         SDL_DestroyTexture(l.target);
-    if (m_renderer)
+    for (SDL_Texture* t : m_spareLayers)
+        if (m_shared)
+            SDL_DestroyTexture(t);
+    if (m_shared) {
+        if (m_composite)
+            SDL_DestroyTexture(m_composite);
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+    } else if (m_renderer) {
         SDL_DestroyRenderer(m_renderer);
+    }
+}
+
+const Image& SdlRenderer::picture()
+{
+    if (!m_canvas)
+        return m_own.valid() ? m_own : *m_target;
+    if (!m_own.valid() || m_own.width() != m_pixelW || m_own.height() != m_pixelH)
+        m_own = Image::create(m_pixelW, m_pixelH);
+    SDL_Texture* was = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_canvas);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_own.surface()->pixels, m_own.pitch()) !=
+        0)
+        logError("SdlRenderer: cannot read the picture back: %s", SDL_GetError());
+    SDL_SetRenderTarget(m_renderer, was);
+    return m_own;
 }
 
 void SdlRenderer::create(SDL_Surface* surface)
@@ -143,6 +190,28 @@ void SdlRenderer::resize(int pixelW, int pixelH, const Size& view)
     m_pixelW = std::max(1, pixelW);
     m_pixelH = std::max(1, pixelH);
     m_view = view;
+    if (m_shared) {
+        for (auto& l : m_layers)
+            SDL_DestroyTexture(l.target);
+        for (SDL_Texture* t : m_spareLayers)
+            SDL_DestroyTexture(t);
+        if (m_composite)
+            SDL_DestroyTexture(m_composite);
+        m_layers.clear();
+        m_spareLayers.clear();
+        m_composite = nullptr;
+        m_scissors.clear();
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+        m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
+        m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
+        m_canvas =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+        if (m_canvas)
+            SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+        applyTarget();
+        return;
+    }
     if (m_renderer) {
         // The old renderer draws into the old picture; it goes first.
         dropUploadedTextures();
@@ -235,7 +304,7 @@ void SdlRenderer::applyTarget()
 {
     if (!m_renderer)
         return;
-    SDL_SetRenderTarget(m_renderer, m_layers.empty() ? nullptr : m_layers.back().target);
+    SDL_SetRenderTarget(m_renderer, m_layers.empty() ? m_canvas : m_layers.back().target);
     if (m_scissors.empty()) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
     } else {
@@ -256,6 +325,9 @@ void SdlRenderer::clear(const Color4B& color)
     if (m_layers.empty()) {
         ++m_frame;
         pruneUploads();
+        // The window shows the canvas between frames through a target of its own.
+        if (m_canvas)
+            applyTarget();
     }
     // Everything drawn so far is painted over.
     if (m_layers.empty())
