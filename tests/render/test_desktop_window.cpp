@@ -3,13 +3,17 @@
 #include "zge/Application.h"
 #include "zge/Backend.h"
 #include "zge/DesktopBackend.h"
+#include "zge/FileUtils.h"
+#include "zge/Image.h"
 #include "zge/Layer.h"
 #include "zge/MessageBox.h"
 #include "zge/SdlRenderer.h"
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace zge;
@@ -154,6 +158,33 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
         EXPECT_EQ(finger->seen[0], "began 0 480,320") << c.w << "x" << c.h;
         EXPECT_EQ(finger->seen[2], "began 0 240,320") << c.w << "x" << c.h;
     }
+
+    // F12 writes what the window shows into the data folder, numbered; F11 and F12 are the desktop's
+    // own keys and do not reach the game.
+    const std::string oldData = FileUtils::instance().getWritablePath();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / ("zge-f12-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(data);
+    FileUtils::instance().setWritablePath(data);
+    finger->keys.clear();
+    SDL_Event f12{};
+    f12.type = SDL_KEYDOWN;
+    f12.key.keysym.sym = SDLK_F12;
+    for (int shot = 0; shot < 2; ++shot) {
+        push(f12);
+        backend->pollEvents();
+        frames(1);
+    }
+    for (const char* name : {"screenshot-0001.png", "screenshot-0002.png"}) {
+        auto bytes = FileUtils::readPath(data + "/" + name);
+        ASSERT_TRUE(bytes) << name;
+        Image shot = Image::decode(*bytes, name);
+        EXPECT_EQ(shot.width(), 960) << "the picture itself, not the window with its bars";
+        EXPECT_EQ(shot.pixel(480, 320), 0xFF007800u);
+    }
+    EXPECT_TRUE(finger->keys.empty());
+    FileUtils::instance().setWritablePath(oldData);
+    std::filesystem::remove_all(data);
 
     // A message box does not stop the loop: the notice goes to the title bar, title first.
     MessageBox("BoneSprite SetAction Warning", "WAR");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -277,7 +278,11 @@ private:
         SDL_RendererInfo info;
         const bool accelerated = SDL_GetRendererInfo(m_present, &info) == 0 &&
                                  (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-        if (accelerated && m_choice != DesktopRenderer::Software) {
+        if (accelerated && m_choice == DesktopRenderer::Automatic && emulatedCard(info)) {
+            // OpenGL emulated on the processor (Xvfb, a machine without a driver) draws slower than
+            // our own software renderer; asked for by name it is still used.
+            log(LogLevel::Info, "desktop: \"%s\" runs on the processor; drawing in software", info.name);
+        } else if (accelerated && m_choice != DesktopRenderer::Software) {
             m_soft = std::make_unique<SdlRenderer>(m_present, w, h, d->getWinSize());
             if (!m_soft->valid()) {
                 log(LogLevel::Warning, "desktop: the accelerated renderer cannot draw here; drawing in software");
@@ -294,6 +299,23 @@ private:
         log(LogLevel::Info, "desktop: drawing %s",
             m_soft->isSoftware() ? "in software" : "on the accelerated renderer");
         return true;
+    }
+
+    static bool emulatedCard(const SDL_RendererInfo& info)
+    {
+        if (std::strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (!name)
+            return false;
+        const std::string card(reinterpret_cast<const char*>(name));
+        log(LogLevel::Info, "desktop: OpenGL on \"%s\"", card.c_str());
+        for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            if (card.find(soft) != std::string::npos)
+                return true;
+        return false;
     }
 
     void toggleFullScreen()
