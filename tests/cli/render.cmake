@@ -19,3 +19,5 @@ if(XVFB_RUN)
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:zombie_tests>
                    --gtest_filter=AcceleratedRenderer.*)
 endif()
+# The shipped font is the Debian package's file under the game's name, its licence beside it.
+add_test(NAME tools.font_matches_package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/copy_font.sh --check)

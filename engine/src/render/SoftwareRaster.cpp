@@ -483,6 +483,16 @@ void Queue::add(const Target& target, const Point* pts, int count, const Source*
 {
     if (count < 3 || count > 8)
         return;
+    // What lies wholly outside the window (or the scissor) is dropped here, before it costs a band.
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, pts[i].x);
+        maxX = std::max(maxX, pts[i].x);
+        minY = std::min(minY, pts[i].y);
+        maxY = std::max(maxY, pts[i].y);
+    }
+    if (!(maxX > float(target.x0) && minX < float(target.x1) && maxY > float(target.y0) && minY < float(target.y1)))
+        return;
     Item it;
     it.target = target;
     float area = 0;
