@@ -1,8 +1,11 @@
 #include "zge/SkeletonAnimation.h"
 
+#include "zge/Director.h"
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
 #include "zge/Texture.h"
+
+#include <algorithm>
 
 namespace zge {
 
@@ -74,6 +77,22 @@ std::vector<SkeletonQuad> SkeletonAnimation::quads() const
     return out;
 }
 
+Rect SkeletonAnimation::poseBounds() const
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const SkeletonQuad& q : quads())
+        for (int k = 0; k < 4; ++k) {
+            const float x = q.vertices[k * 2], y = q.vertices[k * 2 + 1];
+            x0 = any ? std::min(x0, x) : x;
+            x1 = any ? std::max(x1, x) : x;
+            y0 = any ? std::min(y0, y) : y;
+            y1 = any ? std::max(y1, y) : y;
+            any = true;
+        }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 namespace {
 uint8_t channel(float v)
 {
@@ -128,6 +147,17 @@ void SkeletonAnimation::dumpFields(DumpWriter& writer) const
     writer.field("loop", m_state.loop());
     writer.field("frame", static_cast<int>(m_state.trackTime() * 30.0));
     writer.field("frames", anim ? static_cast<int>(anim->duration * 30.0) : 0);
+    // What the pose covers on screen (window points, top-left origin, as the node boxes are): the
+    // node's own box is empty, a skeleton's picture is its bones'.
+    const Rect drawn = getNodeToWorldTransform().apply(poseBounds());
+    const float winH = Director::getInstance()->getWinSize().height;
+    writer.key("drawn");
+    writer.beginObject();
+    writer.field("x", drawn.getMinX());
+    writer.field("y", winH - drawn.getMaxY());
+    writer.field("width", drawn.size.width);
+    writer.field("height", drawn.size.height);
+    writer.endObject();
 }
 
 } // namespace zge

@@ -27,6 +27,8 @@ public:
 
     /// Only track 0 exists. False when the animation is unknown (the track keeps what it had).
     bool setAnimation(int trackIndex, const std::string& name, bool loop);
+    /// The box the current pose covers, in the node's own points; empty when nothing is drawn.
+    Rect poseBounds() const;
     void clearTrack() { m_state.clear(); refreshPose(); }
     void setTimeScale(float scale) { m_state.setTimeScale(scale); }
     float getTimeScale() const { return m_state.timeScale(); }
