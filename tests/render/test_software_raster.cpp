@@ -136,3 +136,32 @@ TEST(SoftwareRaster, BandedFrameEqualsDrawingOnePictureAtATime)
     drawAll(single, true);
     EXPECT_EQ(meanSquaredError(banded.picture(), single.picture()), 0.0);
 }
+
+// Half-transparent texels over a colour come out as the blend formula says, whichever loop draws them:
+// the plain row blit, the scaled gather, the turned one and the single pixels at a span's end.
+TEST(SoftwareRaster, HalfTransparentTexelsBlendTheSameInEveryLoop)
+{
+    auto tex = Texture::fromImage(rtest::solid(37, 5, argb(128, 255, 0, 0)));
+    SdlRenderer r(400, 100, Size(400, 100));
+    const struct {
+        float scale, degrees;
+    } cases[] = {{1, 0}, {2.7f, 0}, {1.3f, 33}, {0.6f, 180}};
+    for (const auto& c : cases) {
+        r.clear(Color4B(0, 0, 255, 255));
+        const AffineTransform t = turned(c.degrees, 200, 50) * AffineTransform::scaling(c.scale, c.scale);
+        r.drawTexture(*tex, Rect(0, 0, 37, 5), false, Rect(-18.5f, -2.5f, 37, 5), t, Color4B(255, 255, 255, 255),
+                      BlendFunc::alphaBlend());
+        r.flush();
+        int covered = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const uint32_t p = r.picture().pixel(x, y);
+                if (p == argb(255, 0, 0, 255))
+                    continue;
+                ASSERT_EQ(p, argb(255, 128, 0, 127))
+                    << "scale " << c.scale << ", " << c.degrees << "° at " << x << "," << y;
+                ++covered;
+            }
+        EXPECT_NEAR(covered, 37 * 5 * c.scale * c.scale, 37 * 5 * c.scale * c.scale * 0.2 + 20) << c.scale;
+    }
+}

@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZGE_RASTER_AVX2 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -123,11 +127,83 @@ inline int64_t floorInt64(float x)
     return i - (float(i) > x);
 }
 
+#if defined(ZGE_RASTER_AVX2)
+// Eight pixels at once where the processor has AVX2 (checked when the program runs), texels fetched
+// by one gather; the same arithmetic as put<Blend::Alpha>. Returns how many pixels it drew.
+__attribute__((target("avx2"))) inline __m256i mix8(__m256i sv, __m256i dv, __m256i a)
+{
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(sv, a),
+                                 _mm256_mullo_epi16(dv, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline void blend8(uint32_t* d, __m256i s)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+        return;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+        return;
+    }
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i src = _mm256_or_si256(s, _mm256_set1_epi32(int(0xFF000000u)));
+    const __m256i a16 = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i alo = _mm256_unpacklo_epi32(a16, a16), ahi = _mm256_unpackhi_epi32(a16, a16);
+    const __m256i lo = mix8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), alo);
+    const __m256i hi = mix8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), ahi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
+__attribute__((target("avx2"))) int blendRowAvx2(uint32_t* d, int count, const uint32_t* from)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        blend8(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    return i;
+}
+
+__attribute__((target("avx2"))) int blendGatheredAvx2(uint32_t* d, int count, const uint32_t* pixels, int stride,
+                                                      int64_t u, int64_t v, int64_t du, int64_t dv)
+{
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)), _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(du))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)), _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(dv))));
+    const __m256i u8 = _mm256_set1_epi32(int32_t(8 * du)), v8 = _mm256_set1_epi32(int32_t(8 * dv));
+    const __m256i st = _mm256_set1_epi32(stride);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i idx =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), st), _mm256_srai_epi32(us, 16));
+        blend8(d + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), idx, 4));
+        us = _mm256_add_epi32(us, u8);
+        vs = _mm256_add_epi32(vs, v8);
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 struct Span {
     uint32_t* dst;
     int count;
     int64_t u, v, du, dv; // 16.16 texel coordinates at the first pixel centre, and their steps
 };
+
+// The eight-lane loops keep texel coordinates in 32 bits: pictures and steps of a sane size.
+inline bool wide32(const Source& src, const Span& s)
+{
+    const int64_t limit = int64_t(1) << 24;
+    return src.x1 < 32000 && src.y1 < 32000 && s.du < limit && s.du > -limit && s.dv < limit && s.dv > -limit &&
+           int64_t(src.y1) * src.stride < (int64_t(1) << 30);
+}
 
 template <Blend B, bool Tint, bool Clamp>
 void texturedSpan(const Span& s, const Source& src, uint32_t color)
@@ -141,9 +217,16 @@ void texturedSpan(const Span& s, const Source& src, uint32_t color)
         int i = 0;
 #if defined(__SSE2__)
         if (B == Blend::Alpha && !Tint) {
+#if defined(ZGE_RASTER_AVX2)
+            if (s.du == 65536 && hasAvx2())
+                i = blendRowAvx2(s.dst, s.count, row + (u >> 16));
+            else if (hasAvx2() && wide32(src, s))
+                i = blendGatheredAvx2(s.dst, s.count, src.pixels, src.stride, u, v, s.du, 0);
+            u += int64_t(i) * s.du;
+#endif
             if (s.du == 65536) {
-                // Unscaled: a plain blit of the texture row.
-                const uint32_t* from = row + (u >> 16);
+                // Unscaled: a plain blit of the texture row (indexed from the span's start).
+                const uint32_t* from = row + (s.u >> 16);
                 for (; i + 4 <= s.count; i += 4)
                     blend4(s.dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
                 for (; i < s.count; ++i)
@@ -164,6 +247,13 @@ void texturedSpan(const Span& s, const Source& src, uint32_t color)
         return;
     }
     int i = 0;
+#if defined(ZGE_RASTER_AVX2)
+    if (B == Blend::Alpha && !Tint && !Clamp && hasAvx2() && wide32(src, s)) {
+        i = blendGatheredAvx2(s.dst, s.count, src.pixels, src.stride, u, v, s.du, s.dv);
+        u += int64_t(i) * s.du;
+        v += int64_t(i) * s.dv;
+    }
+#endif
 #if defined(__SSE2__)
     if (B == Blend::Alpha && !Tint && !Clamp) {
         const uint32_t* p = src.pixels;
