@@ -21,3 +21,5 @@ if(XVFB_RUN)
 endif()
 # The shipped font is the Debian package's file under the game's name, its licence beside it.
 add_test(NAME tools.font_matches_package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/copy_font.sh --check)
+# No generated picture carries text (its file name or a label); the art table names real pictures.
+add_test(NAME tools.pictures_carry_no_text COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_gen_atlases.py)
