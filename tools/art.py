@@ -24,8 +24,8 @@ def hex_colour(text):
 class Pen:
     """Draws in a box with coordinates 0..1, so an icon scales with the picture it sits on."""
 
-    def __init__(self, img, box, rgb):
-        self.d = ImageDraw.Draw(img)
+    def __init__(self, img, box, rgb, draw=None):
+        self.d = draw or ImageDraw.Draw(img)
         self.x0, self.y0, self.x1, self.y1 = box
         self.rgb = rgb
         self.ink = (255, 255, 255, 255)
@@ -361,6 +361,12 @@ ICONS = {
     "bat": _bat, "claws": _claws, "laser": _laser, "rocket": _rocket, "meat": _meat, "shard": _shard,
     "shell": _shell, "flame": _flame, "energy": _energy, "gear": _gear,
 }
+
+
+def draw_icon_with(draw, w, h, name, rgb):
+    """The same, through an ImageDraw already open on a w x h picture."""
+    side = min(w, h) * 0.78
+    ICONS[name](Pen(None, ((w - side) / 2, (h - side) / 2, (w + side) / 2, (h + side) / 2), rgb, draw))
 
 
 def draw_icon(img, name, rgb, box=None, level=0):

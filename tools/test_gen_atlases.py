@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The picture generator draws no text into a sprite: the names belong in the harness's dump. Every
-atlas frame and stand-alone image is drawn twice, once as the generator does and once with text
-drawing taken away; a picture whose pixels differ held text. Digit strips are digits on purpose.
-Also: every entry of art.json names a picture of the catalogue and an icon that exists."""
+"""The picture generators draw no text into a sprite: the names belong in the harness's dump. Every
+atlas frame, stand-alone image and skeleton picture is drawn twice, once as the generator does and
+once with text drawing taken away; a picture whose pixels differ held text. Digit strips are digits
+and the game's banners are words on purpose. Also: every entry of art.json names a picture of the
+catalogue and an icon that exists."""
 
 import json
 import os
@@ -15,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import art  # noqa: E402
 import gen_atlases as G  # noqa: E402
+import gen_skeletons as S  # noqa: E402
 
 with open(os.path.join(HERE, "catalogue", "frames.json"), encoding="utf-8") as f:
     CATALOGUE = json.load(f)
@@ -50,6 +52,34 @@ class NoText(unittest.TestCase):
         labelled = plain.copy()
         ImageDraw.Draw(labelled).text((10, 20), "probe", fill=(255, 255, 255, 255))
         self.assertNotEqual(plain.tobytes(), labelled.tobytes())
+
+
+class NoTextInSkeletons(unittest.TestCase):
+    """The skeletons' pictures likewise; only the banners and titles the game shows as words may
+    hold text, and then exactly their caption."""
+
+    def render_all(self):
+        with open(os.path.join(HERE, "catalogue", "animations.json"), encoding="utf-8") as f:
+            S.CATALOGUE = json.load(f)
+        out = {}
+        for entry in S.CATALOGUE["skeletons"]:
+            for pic in S.build_skeleton(entry)[1]:
+                out[(entry["name"], pic.name)] = pic.render().tobytes()
+        return out
+
+    def test_only_captions_hold_text(self):
+        drawn = self.render_all()
+        written = []
+        real_text = ImageDraw.ImageDraw.text
+        ImageDraw.ImageDraw.text = lambda self, xy, text, *args, **kwargs: written.append(text)
+        try:
+            bare = self.render_all()
+        finally:
+            ImageDraw.ImageDraw.text = real_text
+        with_text = sorted({entry for (entry, pic) in drawn if drawn[(entry, pic)] != bare[(entry, pic)]})
+        self.assertEqual([e for e in with_text if e not in S.CAPTIONS], [], "skeleton pictures with text")
+        self.assertIn("ready", with_text, "the comparison sees the banners' words")
+        self.assertEqual(sorted(set(written) - set(S.CAPTIONS.values())), [], "words that are not captions")
 
 
 class ArtTable(unittest.TestCase):
