@@ -81,11 +81,12 @@ std::vector<SkeletonQuad> SkeletonAnimation::quads() const
     return out;
 }
 
-Rect SkeletonAnimation::poseBounds() const
+namespace {
+Rect boundsOf(const std::vector<SkeletonQuad>& pictures)
 {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
-    for (const SkeletonQuad& q : quads())
+    for (const SkeletonQuad& q : pictures)
         for (int k = 0; k < 4; ++k) {
             const float x = q.vertices[k * 2], y = q.vertices[k * 2 + 1];
             x0 = any ? std::min(x0, x) : x;
@@ -96,6 +97,9 @@ Rect SkeletonAnimation::poseBounds() const
         }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
+} // namespace
+
+Rect SkeletonAnimation::poseBounds() const { return boundsOf(quads()); }
 
 namespace {
 uint8_t channel(float v)
@@ -106,9 +110,22 @@ uint8_t channel(float v)
 
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& world)
 {
+    if (m_drawnOnce) {
+        // A figure whose last pose, with half its size again for the poses since, lies wholly outside
+        // the window is neither posed nor drawn (a battle keeps many zombies off screen).
+        const Rect& b = m_drawnBounds;
+        const float mx = b.size.width * 0.5f + 8.f, my = b.size.height * 0.5f + 8.f;
+        const Rect reach =
+            world.apply(Rect(b.origin.x - mx, b.origin.y - my, b.size.width + 2 * mx, b.size.height + 2 * my));
+        const Size view = renderer->viewSize();
+        if (reach.getMaxX() < 0 || reach.getMinX() > view.width || reach.getMaxY() < 0 || reach.getMinY() > view.height)
+            return;
+    }
     std::vector<SkeletonQuad> pictures = quads();
     if (pictures.empty())
         return;
+    m_drawnBounds = boundsOf(pictures);
+    m_drawnOnce = true;
     const Color3B& tint = getDisplayedColor();
     float opacity = getDisplayedOpacity() / 255.f;
     // Consecutive pictures of one page and blend mode go out in one call.

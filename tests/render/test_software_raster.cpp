@@ -1,12 +1,15 @@
 // The software renderer's own pixel loops: coverage, edges, atlas neighbours and the banded drawing.
 #include "RenderTestUtil.h"
 
+#include "zge/FileUtils.h"
 #include "zge/SdlRenderer.h"
+#include "zge/SkeletonAnimation.h"
 #include "zge/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace zge;
 using rtest::argb;
@@ -164,4 +167,36 @@ TEST(SoftwareRaster, HalfTransparentTexelsBlendTheSameInEveryLoop)
             }
         EXPECT_NEAR(covered, 37 * 5 * c.scale * c.scale, 37 * 5 * c.scale * c.scale * 0.2 + 20) << c.scale;
     }
+}
+
+// A skeleton that stands wholly outside the window costs no drawing (a battle keeps many zombies off
+// screen) and is drawn again, in its current pose, once it walks back in.
+TEST(SoftwareRaster, SkeletonsOutsideTheWindowAreSkipped)
+{
+    const std::string oldRoot = FileUtils::instance().resourceRoot();
+    FileUtils::instance().setResourceRoot(std::string(ZOMBIE_SOURCE_DIR) + "/Resources");
+    SkeletonAnimation* hand = SkeletonAnimation::createWithFile("uiSpine/finger.json", "uiSpine/finger.atlas", 1.f);
+    ASSERT_NE(hand, nullptr);
+    hand->retain();
+    hand->setAnimation(0, "finger", true);
+    SdlRenderer r(200, 200, Size(200, 200));
+    auto drawAt = [&](float x, float y) {
+        hand->setPosition(x, y);
+        const size_t before = r.drawCalls();
+        r.clear(Color4B(0, 0, 0, 255));
+        hand->visit(&r, AffineTransform::identity());
+        r.flush();
+        return r.drawCalls() - before;
+    };
+    EXPECT_GT(drawAt(100, 100), 0u);
+    for (const Vec2& away : {Vec2(5000, 100), Vec2(-300, 100), Vec2(100, 900), Vec2(100, -400)})
+        EXPECT_EQ(drawAt(away.x, away.y), 0u) << away.x << "," << away.y;
+    // Just over the edge still draws: part of it shows.
+    EXPECT_GT(drawAt(205, 100), 0u);
+    hand->update(0.3f);
+    EXPECT_GT(drawAt(100, 100), 0u);
+    const Rect shown = hand->getNodeToWorldTransform().apply(hand->poseBounds());
+    EXPECT_TRUE(shown.intersectsRect(Rect(0, 0, 200, 200)));
+    hand->release();
+    FileUtils::instance().setResourceRoot(oldRoot);
 }

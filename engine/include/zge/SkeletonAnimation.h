@@ -63,6 +63,8 @@ private:
     std::unique_ptr<SkeletonData> m_owned;
     std::map<const AtlasPage*, std::shared_ptr<Texture>> m_textures;
     std::vector<RenderVertex> m_vertices; // reused from frame to frame
+    Rect m_drawnBounds;                   // the last drawn pose, in the node's own points
+    bool m_drawnOnce = false;
     const SkeletonData* m_data;
     mutable Skeleton m_skeleton;
     AnimationState m_state;
