@@ -118,8 +118,16 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& world)
         const Rect reach =
             world.apply(Rect(b.origin.x - mx, b.origin.y - my, b.size.width + 2 * mx, b.size.height + 2 * my));
         const Size view = renderer->viewSize();
-        if (reach.getMaxX() < 0 || reach.getMinX() > view.width || reach.getMaxY() < 0 || reach.getMinY() > view.height)
+        const bool outside =
+            reach.getMaxX() < 0 || reach.getMinX() > view.width || reach.getMaxY() < 0 || reach.getMinY() > view.height;
+        // Now and then the pose is looked at anyway: an animation may grow far beyond its last pose.
+        if (outside && ++m_skippedDraws % 16 != 0)
             return;
+        if (outside) {
+            m_drawnBounds = poseBounds();
+            return;
+        }
+        m_skippedDraws = 0;
     }
     std::vector<SkeletonQuad> pictures = quads();
     if (pictures.empty())

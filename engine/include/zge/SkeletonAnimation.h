@@ -65,6 +65,7 @@ private:
     std::vector<RenderVertex> m_vertices; // reused from frame to frame
     Rect m_drawnBounds;                   // the last drawn pose, in the node's own points
     bool m_drawnOnce = false;
+    unsigned m_skippedDraws = 0;
     const SkeletonData* m_data;
     mutable Skeleton m_skeleton;
     AnimationState m_state;
