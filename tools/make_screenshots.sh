@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the screens that exist, for docs/screenshots/: a battle in each of the four scenes, the
-# cover, the level-select map and a dialog, each made by a headless harness run of the real game (a
-# fixed seed and clock, its own save folder), so running it again gives the same pictures.
+# cover, the level-select map and its level dialog, each made by a headless harness run of the real
+# game (a fixed seed and clock, its own save folder), so running it again gives the same pictures. A
+# fresh save's map guide lets nothing but its first level be tapped, so the shop is not among them.
 # Usage: tools/make_screenshots.sh [OUTPUT_DIR]   (ZOMBIE=path/to/zombie, default build/zombie)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,7 @@ shot battle_scene1 "$walk" --start-level 1
 shot battle_scene2 "$walk" --start-level 8
 shot battle_scene3 "$walk" --start-level 16
 shot battle_scene4 "$walk" --start-level 24
-shot cover 'frames 60'
+shot cover 'screen 1\nwait 2500'
 shot map 'screen 4\nwait 1500'
 shot level_dialog 'screen 4\nwait 1500\ntap-node level_0\nwait 1500'
 echo "make_screenshots: $(ls "$out" | wc -l) pictures in $out"
