@@ -481,7 +481,9 @@ public:
     int threads() const { return int(m_threads.size()) + 1; }
 
     /// Calls job(band, bands) once for every band; the threads take bands as they come free, so a
-    /// band full of pictures does not hold the others up.
+    /// band full of pictures does not hold the others up. Only the threads that took a band are
+    /// waited for: on a busy machine a thread that wakes late finds the bands done and the caller
+    /// long gone, rather than the caller waiting for it to wake.
     void run(const std::function<void(int band, int bands)>& job, int bands)
     {
         if (m_threads.empty() || bands <= 1) {
@@ -494,14 +496,16 @@ public:
             m_job = &job;
             m_bands = bands;
             m_next = 0;
-            m_pending = int(m_threads.size());
+            m_finished = 0;
             ++m_round;
         }
         m_wake.notify_all();
         work(job, bands);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_pending == 0; });
+        m_done.wait(lock, [&] { return m_finished == bands; });
+        // No thread starts on this round from here on; those inside only find no band left.
         m_job = nullptr;
+        m_done.wait(lock, [this] { return m_inside == 0; });
     }
 
 private:
@@ -527,8 +531,13 @@ private:
     }
     void work(const std::function<void(int, int)>& job, int bands)
     {
-        for (int b = m_next.fetch_add(1); b < bands; b = m_next.fetch_add(1))
+        for (int b = m_next.fetch_add(1); b < bands; b = m_next.fetch_add(1)) {
             job(b, bands);
+            if (m_finished.fetch_add(1) + 1 == bands) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done.notify_all();
+            }
+        }
     }
 
     void loop()
@@ -539,17 +548,18 @@ private:
             int bands = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+                m_wake.wait(lock, [&] { return m_stop || (m_round != seen && m_job); });
                 if (m_stop)
                     return;
                 seen = m_round;
                 job = m_job;
                 bands = m_bands;
+                ++m_inside;
             }
             work(*job, bands);
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (--m_pending == 0)
-                m_done.notify_one();
+            if (--m_inside == 0)
+                m_done.notify_all();
         }
     }
 
@@ -557,9 +567,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     const std::function<void(int, int)>* m_job = nullptr;
-    int m_pending = 0;
+    int m_inside = 0; // threads working on the current round
     int m_bands = 0;
     std::atomic<int> m_next{0};
+    std::atomic<int> m_finished{0};
     uint64_t m_round = 0;
     bool m_stop = false;
 };
