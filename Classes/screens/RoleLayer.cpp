@@ -121,6 +121,9 @@ bool RoleLayer::initRole(int hero, _RoleOrderInfo* orderInfo)
 
 void RoleLayer::initRoleOpenIterm()
 {
+    // The reached flags are only as fresh as the last check; an achievement reached in the battle
+    // just played must open its hero now.
+    isHaveAchivement();
     m_check = evaluateRoleUnlock(*m_info, gameHistoryData,
                                  [](int a) { return a >= 0 && a < ARCHIEVE_COUNT && archieveData[a].reached != 0; });
 }
