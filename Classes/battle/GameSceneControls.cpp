@@ -179,6 +179,9 @@ void GameScene::attackPress()
     if (!mqd_player)
         return;
     fireGuide();
+    // A paused battle resolves no swing, so one started now would hold the hero in its pose.
+    if (isGamePause)
+        return;
     const int w = weaponInHand();
     if (continuPressed) {
         m_attackPressTime = millisecondNow();
