@@ -405,7 +405,6 @@ void CombatSystem::threePressDisturbReset(GameScene* s)
             else
                 s->comboStep1Ready = true;
             s->comboBusy = false;
-            clearStageHits(s);
         }
         if (!s->comboBusy && moving) {
             // A held move key ends the chain in a walk.
