@@ -54,8 +54,8 @@ bool Bullet::initBullet(const zge::Vec2& position, int kind, float facing)
     m_kind = kind;
     m_facing = facing;
     if (kind == USER_ID_RPG) {
-        m_sprite = BoneSprite::CreateSpriteSpine("spineAnimate/rpg_boom_01.json", "spineAnimate/rpg_boom_01.atlas",
-                                                 200, 200);
+        m_sprite =
+            BoneSprite::CreateSpriteSpine("spineAnimate/rpg_boom_01.json", "spineAnimate/rpg_boom_01.atlas", 200, 200);
         if (m_sprite) {
             m_sprite->setPosition(position.x, position.y + 50);
             m_sprite->SetAction(g_nextRocketIsSecond ? "boom_01" : "boom", false, false);
@@ -66,10 +66,11 @@ bool Bullet::initBullet(const zge::Vec2& position, int kind, float facing)
         const int level = gameHistoryData.weaponData[USER_ID_GRENADE].currentWeaponUpdateLevel;
         const bool skill = gameScene && gameScene->gameMap && gameScene->gameMap->skillRunning;
         const std::string skeleton = grenadeExplosionSkeleton(hero, level);
-        const std::string atlas = std::string("spineAnimate/") + (hero == USER_MODE_CAMMY   ? "cammy"
-                                                                  : hero == USER_MODE_TYANT ? "tyant"
-                                                                  : hero == USER_MODE_RAMBO ? "rambo"
-                                                                                            : "lion") +
+        const std::string atlas = std::string("spineAnimate/") +
+                                  (hero == USER_MODE_CAMMY   ? "cammy"
+                                   : hero == USER_MODE_TYANT ? "tyant"
+                                   : hero == USER_MODE_RAMBO ? "rambo"
+                                                             : "lion") +
                                   ".atlas";
         float w = 150, h = 150;
         if (hero == USER_MODE_CAMMY) {

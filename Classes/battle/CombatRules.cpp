@@ -42,16 +42,11 @@ DirectHit directHitDamage(int attack, float itemAttackBonus, bool skillActive, i
             hit.lucky = true;
         }
         break;
-    case 1:
-        hit.damage = static_cast<int>(std::trunc(attack + itemAttackBonus + parameter0));
-        break;
+    case 1: hit.damage = static_cast<int>(std::trunc(attack + itemAttackBonus + parameter0)); break;
     case 2:
     case 3:
-    case 4:
-        hit.damage = static_cast<int>(std::trunc(parameter0));
-        break;
-    default:
-        break;
+    case 4: hit.damage = static_cast<int>(std::trunc(parameter0)); break;
+    default: break;
     }
     return hit;
 }

@@ -214,7 +214,7 @@ bool CombatSystem::machineGunHit(GameScene* s, Person* p)
     if (!e || !body)
         return true;
     if (body->GetSequenceIndex() < mqd_player->weaponCollisionFrame) {
-        s->setHitStarted(false);  // the shot has not gone yet
+        s->setHitStarted(false); // the shot has not gone yet
         return false;
     }
     return GameScenePlayerAttack(s, e);
@@ -452,8 +452,8 @@ void CombatSystem::handlerShortDisWeaponCollison(GameScene* s)
     PLAYER* p = mqd_player;
     const int w = p->weaponId;
     const bool special = w == p->playerSpecialWeaponID;
-    const bool chainHero =
-        (w == USER_ID_SWORD && p->roleId == USER_MODE_BABY_DOLL) || (w == USER_ID_BOXING && p->roleId == USER_MODE_TYANT);
+    const bool chainHero = (w == USER_ID_SWORD && p->roleId == USER_MODE_BABY_DOLL) ||
+                           (w == USER_ID_BOXING && p->roleId == USER_MODE_TYANT);
     const bool skill = skillOn(s);
     auto gateOpen = [&] {
         const int frame = body->GetSequenceIndex();
@@ -521,17 +521,14 @@ void CombatSystem::handlerShortDisWeaponCollison(GameScene* s)
             if (frame >= last)
                 s->changeAction(PLAYER_ACTION_STAND, &s->attackKeyDown, false);
             return;
-        case 3:
-            threePressDisturbReset(s);
-            return;
+        case 3: threePressDisturbReset(s); return;
         case 999:
             if (pastDisturb)
                 s->comboBusy = false;
             if (frame >= last)
                 s->changeAction(PLAYER_ACTION_STAND, &s->attackKeyDown, false);
             return;
-        default:
-            break;
+        default: break;
         }
     }
     if (pastDisturb) {
@@ -651,7 +648,7 @@ void CombatSystem::handleLongDistanceWeaponLogic(GameScene* s)
             if (!e)
                 continue;
             if (e->getIsAppearance())
-                return;  // a zombie still coming out holds the whole pass
+                return; // a zombie still coming out holds the whole pass
             if (!enemyWorldRect(e).intersectsRect(area))
                 continue;
             if (!applyHit(s, e, attack, attack, HitSource::Area))
@@ -716,9 +713,9 @@ void CombatSystem::gameRPGBulletGenerate(GameScene* s)
 void CombatSystem::gameGeneradeSlingThrowing(GameScene* s)
 {
     GameMap* map = s->gameMap;
-    Bullet* grenade = Bullet::create(
-        zge::Vec2(mqd_player->getPositionX() - map->getMapOffsetX(), mqd_player->getPositionY()), USER_ID_GRENADE,
-        s->attackFacing);
+    Bullet* grenade =
+        Bullet::create(zge::Vec2(mqd_player->getPositionX() - map->getMapOffsetX(), mqd_player->getPositionY()),
+                       USER_ID_GRENADE, s->attackFacing);
     if (!grenade)
         return;
     map->worldLayer()->addChild(grenade, 9, 24);

@@ -13,9 +13,9 @@ class Enemy;
 
 /// Where a hit comes from: it decides the reaction a zombie shows.
 enum class HitSource {
-    Direct,     // pistol, machine gun, sword, stick, claws
-    Area,       // rocket, grenade, laser
-    SwordWave,  // the sword skill's wave
+    Direct,    // pistol, machine gun, sword, stick, claws
+    Area,      // rocket, grenade, laser
+    SwordWave, // the sword skill's wave
 };
 
 class CombatSystem : public BattleCombat {

@@ -49,8 +49,8 @@ void EnemyAttackSystem::attack(GameScene* s, Enemy* e)
     if (GameSceneZombieAttack(s, e))
         return;
     const int state = e->getEnemyZombieActionState();
-    if (e->getIsDead() || e->getIsHit() || e->getIsTreasureBox() || e->getIsAppearance() || state == 5 ||
-        state == 6 || state == 7 || !e->getIsAttack())
+    if (e->getIsDead() || e->getIsHit() || e->getIsTreasureBox() || e->getIsAppearance() || state == 5 || state == 6 ||
+        state == 7 || !e->getIsAttack())
         return;
     if (!reachedEnd(e->getCurrentBoneSprite()))
         return;
@@ -93,8 +93,8 @@ bool EnemyAttackSystem::GameSceneZombieAttack(GameScene* s, Enemy* e)
                     p->comboNum = 0;
                 }
             } else if (id == ZOMBILE_ID_DR) {
-                if (EnemyBullet* blast = EnemyBullet::create(6, e->getPosition(), e->getEnemyScaleX(),
-                                                             e->getZombieAttackValue())) {
+                if (EnemyBullet* blast =
+                        EnemyBullet::create(6, e->getPosition(), e->getEnemyScaleX(), e->getZombieAttackValue())) {
                     map->worldLayer()->addChild(blast, 200);
                     map->enemyBulletArray.pushBack(blast);
                 }

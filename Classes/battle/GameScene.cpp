@@ -177,8 +177,7 @@ void GameScene::listAnimatedSprites(std::vector<BoneSprite*>& out) const
                 out.push_back(e->getCurrentAppearanceSprite());
                 out.push_back(e->getBleeding());
                 for (int w = 0; w < WEAPON_COUNT; ++w)
-                    if (BoneSprite* spark = e->getHitSpark(w);
-                        std::find(out.begin(), out.end(), spark) == out.end())
+                    if (BoneSprite* spark = e->getHitSpark(w); std::find(out.begin(), out.end(), spark) == out.end())
                         out.push_back(spark);
             }
         }

@@ -177,15 +177,15 @@ public:
     bool videoRevivePending = false;
 
     // ---- the fight (combat and the zombies' attacks) ---------------------------------------------
-    int32_t lastHitTime = 0;     // a zombie was last hit (ms)
-    int32_t lastKillTime = 0;    // a zombie was last killed
-    int32_t lastAttackTime = 0;  // a zombie last reached the hero
-    int battleKills = 0;         // zombies killed in this battle, by any means
-    int killsByKind[12] = {};    // the same by zombie kind
-    int shakeCount = 0;          // screen shakes started in this battle
-    bool heroDeathRun = false;      // the death step has run: once per death, cleared when he lives again
-    float attackFacing = 1;      // the facing a grenade, laser or rocket attack started with
-    bool projectileFired = false;  // this attack's projectile has left
+    int32_t lastHitTime = 0;      // a zombie was last hit (ms)
+    int32_t lastKillTime = 0;     // a zombie was last killed
+    int32_t lastAttackTime = 0;   // a zombie last reached the hero
+    int battleKills = 0;          // zombies killed in this battle, by any means
+    int killsByKind[12] = {};     // the same by zombie kind
+    int shakeCount = 0;           // screen shakes started in this battle
+    bool heroDeathRun = false;    // the death step has run: once per death, cleared when he lives again
+    float attackFacing = 1;       // the facing a grenade, laser or rocket attack started with
+    bool projectileFired = false; // this attack's projectile has left
     bool comboStep1Hit = false, comboStep2Hit = false, comboStep3Hit = false;
     /// One shot of the current weapon spent: the hero's count and the weapon's stored count, never
     /// below 0, and the ammunition counter refreshed.

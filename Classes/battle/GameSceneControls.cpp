@@ -179,8 +179,9 @@ void GameScene::attackPress()
     if (!mqd_player)
         return;
     fireGuide();
-    // A paused battle resolves no swing, so one started now would hold the hero in its pose.
-    if (isGamePause)
+    // A paused battle, or one whose start sequence (and the first level's move guide) still holds
+    // the hero's figure, resolves no swing: one started now would hold him in its pose.
+    if (isGamePause || (gameMap && !gameMap->readyDone))
         return;
     const int w = weaponInHand();
     if (continuPressed) {

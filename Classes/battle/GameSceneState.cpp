@@ -97,7 +97,7 @@ void writeProjectile(zge::DumpWriter& w, zge::Node* n, float windowHeight)
         return;
     zge::Vec2 at;
     if (auto* l = dynamic_cast<LaserBullet*>(n)) {
-        at = l->getCurrentRectBody().origin;  // the beam has no figure: where it started
+        at = l->getCurrentRectBody().origin; // the beam has no figure: where it started
     } else if (v.at) {
         at = v.at->getParent() ? v.at->getParent()->convertToWorldSpace(v.at->getPosition()) : v.at->getPosition();
     }

@@ -67,10 +67,7 @@ void SwordLight::step(float)
     removeHeroProjectile(this);
 }
 
-void SwordLight::setCurrentSwordLightPosX(float dx)
-{
-    m_sprite->setPosition(m_sprite->getPositionX() + dx, m_point.y);
-}
+void SwordLight::setCurrentSwordLightPosX(float dx) { m_sprite->setPosition(m_sprite->getPositionX() + dx, m_point.y); }
 
 int SwordLight::getSwordLightX() const { return static_cast<int>(m_sprite->getPositionX()); }
 int SwordLight::getSwordLightY() const { return static_cast<int>(m_sprite->getPositionY()); }

@@ -19,8 +19,8 @@ explosionEffect* explosionEffect::create(zge::Node* holder, const char* skeleton
     return nullptr;
 }
 
-bool explosionEffect::initEffect(zge::Node* holder, const char* skeletonFile, const char* atlasFile,
-                                 const char* action, float x, float y, int tag, int zOrder)
+bool explosionEffect::initEffect(zge::Node* holder, const char* skeletonFile, const char* atlasFile, const char* action,
+                                 float x, float y, int tag, int zOrder)
 {
     if (!zge::Layer::init() || !holder)
         return false;

@@ -78,12 +78,12 @@ protected:
 
 TEST_F(FightTest, PistolHitsOnlyTheNearerOfTwoZombiesAheadByTheFormula)
 {
-    fight(0, 0);  // lion and his pistol
+    fight(0, 0); // lion and his pistol
     Enemy* near = zombie(0, 200);
     Enemy* far = zombie(0, 230);
     Enemy* behind = zombie(0, -150);
     ASSERT_TRUE(near && far && behind);
-    map()->enemyArray.exchange(near, behind);  // the press sorts the nearest one ahead to the front
+    map()->enemyArray.exchange(near, behind); // the press sorts the nearest one ahead to the front
     map()->itemAttackBonus = 5.5f;
     const int damage = static_cast<int>(std::trunc(baseAttackValue() + 5.5f));
     ASSERT_GT(damage, 0);
@@ -93,7 +93,7 @@ TEST_F(FightTest, PistolHitsOnlyTheNearerOfTwoZombiesAheadByTheFormula)
     EXPECT_EQ(far->getEnemyLifeMax(), 1000);
     EXPECT_EQ(behind->getEnemyLifeMax(), 1000);
     EXPECT_EQ(map()->enemyArray.front(), near);
-    EXPECT_EQ(mqd_player->getAction(), "standby");  // the swing ended by itself
+    EXPECT_EQ(mqd_player->getAction(), "standby"); // the swing ended by itself
     EXPECT_NE(gameScene->lastHitTime, 0);
 
     // Out of reach: 451 ahead is missed.
@@ -106,7 +106,7 @@ TEST_F(FightTest, PistolHitsOnlyTheNearerOfTwoZombiesAheadByTheFormula)
 
 TEST_F(FightTest, HeldMachineGunFiresUntilReleasedOneBulletPerShot)
 {
-    fight(2, 1);  // rambo's machine gun
+    fight(2, 1); // rambo's machine gun
     Enemy* target = zombie(0, 250, 100000);
     ASSERT_NE(target, nullptr);
     const int bullets = mqd_player->bulletNum;
@@ -118,17 +118,17 @@ TEST_F(FightTest, HeldMachineGunFiresUntilReleasedOneBulletPerShot)
     EXPECT_GE(spent, 4);
     EXPECT_EQ(weaponBulletCapacityItemNum[1], mqd_player->bulletNum);
     frames(60);
-    EXPECT_EQ(bullets - mqd_player->bulletNum, spent);  // released: no more shots
+    EXPECT_EQ(bullets - mqd_player->bulletNum, spent); // released: no more shots
     EXPECT_EQ(1000 * 100 - static_cast<int>(target->getEnemyLifeMax()), spent * damage);
 }
 
 TEST_F(FightTest, RocketWithNoZombieAheadExplodes400AheadAndHitsItsArea)
 {
-    fight(2, 6);  // rambo's rocket launcher
+    fight(2, 6); // rambo's rocket launcher
     mqd_player->setPositionX(600);
     BoneSprite* weapon = mqd_player->getCurrentBoneSpriteWeapon();
     const float aim = std::trunc(weapon->getPositionX()) + std::trunc(weapon->bone_getContentSize().width) + 400;
-    ASSERT_GT(aim, 960);  // past the screen's edge: nothing there counts as a target
+    ASSERT_GT(aim, 960); // past the screen's edge: nothing there counts as a target
     Enemy* inArea = zombie(0, aim - heroX() + 60);
     Enemy* outside = zombie(0, aim - heroX() + 200);
     ASSERT_TRUE(inArea && outside);
@@ -145,16 +145,16 @@ TEST_F(FightTest, RocketWithNoZombieAheadExplodes400AheadAndHitsItsArea)
     EXPECT_NEAR(rocket->getBulletPosX() + map()->getMapOffsetX(), aim, 1);
     frames(40);
     EXPECT_LT(inArea->getEnemyLifeMax(), 1000);
-    EXPECT_EQ(static_cast<int>(1000 - inArea->getEnemyLifeMax()) % baseAttackValue(), 0);  // the base value
+    EXPECT_EQ(static_cast<int>(1000 - inArea->getEnemyLifeMax()) % baseAttackValue(), 0); // the base value
     EXPECT_EQ(outside->getEnemyLifeMax(), 1000);
-    frames(120);  // 1.5 s after its last hit the explosion is gone
+    frames(120); // 1.5 s after its last hit the explosion is gone
     EXPECT_TRUE(map()->bulletArray.empty());
     EXPECT_TRUE(map()->bulletEndArray.empty());
 }
 
 TEST_F(FightTest, LaserHitsOnEveryFourthFrameFromItsCollisionFrameUntil20)
 {
-    fight(0, 5);  // lion's laser
+    fight(0, 5); // lion's laser
     Enemy* target = zombie(0, 300, 100000);
     ASSERT_NE(target, nullptr);
     const int c = mqd_player->weaponCollisionFrame;
@@ -179,7 +179,7 @@ TEST_F(FightTest, LaserHitsOnEveryFourthFrameFromItsCollisionFrameUntil20)
 
 TEST_F(FightTest, BoxingChainPlaysThreeStagesThrowsThreeWavesAndShakesOnTheThird)
 {
-    fight(5, 7);  // tyant's claws: three presses in time
+    fight(5, 7); // tyant's claws: three presses in time
     ASSERT_EQ(mqd_player->playerSpecialWeaponContinueTime, 3);
     std::vector<std::string> stages;
     int waves = 0;
@@ -210,7 +210,7 @@ TEST_F(FightTest, BoxingChainPlaysThreeStagesThrowsThreeWavesAndShakesOnTheThird
 TEST_F(FightTest, AZombieAtReachHurtsAStandingHeroTenPerBlowOnce)
 {
     fight(0, 0);
-    mqd_player->playerDefenceValue = 1000;  // blows below his defence
+    mqd_player->playerDefenceValue = 1000; // blows below his defence
     Enemy* z = zombie(0, 60, 1000, 10, 0);
     ASSERT_NE(z, nullptr);
     const int life0 = mqd_player->playerMaxLife;
@@ -223,7 +223,7 @@ TEST_F(FightTest, AZombieAtReachHurtsAStandingHeroTenPerBlowOnce)
         life = mqd_player->playerMaxLife;
     }
     ASSERT_GE(losses.size(), 2u);
-    EXPECT_EQ(losses, std::vector<int>(losses.size(), 10));  // one blow per attack, 10 each
+    EXPECT_EQ(losses, std::vector<int>(losses.size(), 10)); // one blow per attack, 10 each
     EXPECT_EQ(gameScene->shakeCount, static_cast<int>(losses.size()));
     EXPECT_TRUE(z->getIsAttack());
 }
@@ -263,10 +263,10 @@ TEST_F(FightTest, ABombZombieBlowsUpAtOnceAndShakesHarder)
     for (int i = 0; i < 30 && !bomb->getIsDead(); ++i)
         frames(1);
     EXPECT_TRUE(bomb->getIsDead());
-    EXPECT_EQ(life0 - mqd_player->playerMaxLife, 10);  // the blow rule: at least 10
+    EXPECT_EQ(life0 - mqd_player->playerMaxLife, 10); // the blow rule: at least 10
     EXPECT_TRUE(map()->dyingEnemyArray.contains(bomb));
     frames(120);
-    EXPECT_EQ(life0 - mqd_player->playerMaxLife, 10);  // once
+    EXPECT_EQ(life0 - mqd_player->playerMaxLife, 10); // once
 }
 
 TEST_F(FightTest, WithEnoughBlowsTheHeroDiesOnceAndStaysDead)
@@ -327,10 +327,10 @@ TEST_F(FightTest, TheMissileStrikeHitsEveryZombieOnceAndLeavesBoxesAlone)
     for (int i = 0; i < 240 && missile->getParent(); ++i)
         frames(1);
     EXPECT_TRUE(missile->damageDone());
-    EXPECT_EQ(missile->getParent(), nullptr);  // gone 1.1 s after its blasts began
-    EXPECT_EQ(a->getEnemyLifeMax(), 50);       // once
+    EXPECT_EQ(missile->getParent(), nullptr); // gone 1.1 s after its blasts began
+    EXPECT_EQ(a->getEnemyLifeMax(), 50);      // once
     EXPECT_TRUE(b->getIsDead());
-    EXPECT_EQ(mqd_player->comboNum, 0);  // no combo from the strike
+    EXPECT_EQ(mqd_player->comboNum, 0); // no combo from the strike
     EXPECT_EQ(gameScene->battleKills, 1);
     if (auto* boxEnemy = dynamic_cast<Enemy*>(box)) {
         EXPECT_EQ(boxEnemy->getEnemyLifeMax(), 20);
@@ -338,10 +338,24 @@ TEST_F(FightTest, TheMissileStrikeHitsEveryZombieOnceAndLeavesBoxesAlone)
     missile->release();
 }
 
-TEST_F(FightTest, AnAttackPressedWhileAGuidePausesTheGameDoesNotFreezeTheHero)
+TEST_F(FightTest, AnAttackPressedWhileAGuideHoldsTheBattleDoesNotFreezeTheHero)
 {
+    // The first level's move guide holds the hero's figure until his first step.
+    gameHistoryData.gateData[0].passed = 0;
+    enter(0, {}, false);
+    frames(200);
+    ASSERT_TRUE(map()->waitingFirstMove);
+    tap();
+    frames(30);
+    EXPECT_EQ(mqd_player->getAction(), "standby");
+    EXPECT_FALSE(gameScene->comboBusy);
+    key("Right", true);
+    frames(5);
+    EXPECT_EQ(mqd_player->getAction(), "move");
+    key("Right", false);
+
     fight(0, 0);
-    isGamePause = true;  // a guide's overlay holds the battle
+    isGamePause = true; // a guide's overlay holds the battle
     tap();
     EXPECT_FALSE(gameScene->attackKeyDown);
     EXPECT_EQ(mqd_player->getAction(), "standby");

@@ -45,7 +45,7 @@ TEST(CombatRules, DirectHitDamageBySkillKind)
 TEST(CombatRules, TheHeroLosesAtLeastTenToABlowAndFiveToABlast)
 {
     EXPECT_EQ(heroBlowDamage(100, 30.5f), 69);
-    EXPECT_EQ(heroBlowDamage(20, 15), 10);  // below his defence: still 10
+    EXPECT_EQ(heroBlowDamage(20, 15), 10); // below his defence: still 10
     EXPECT_EQ(heroBlowDamage(5, 50), 10);
     EXPECT_EQ(heroBlastDamage(100, 30.5f), 69);
     EXPECT_EQ(heroBlastDamage(30, 30), 5);
@@ -65,7 +65,7 @@ TEST(CombatRules, GrenadeAndLaserAreasForBothFacings)
     EXPECT_EQ(right.size.width, 960);
     EXPECT_EQ(right.size.height, 100);
     const zge::Rect left = laserHitRect(zge::Vec2(500, 195), -1, 960);
-    EXPECT_EQ(left.origin.x, -580);  // from -580 to 380
+    EXPECT_EQ(left.origin.x, -580); // from -580 to 380
     EXPECT_EQ(left.origin.x + left.size.width, 380);
     EXPECT_EQ(left.origin.y, 195);
     EXPECT_EQ(laserHitRect(zge::Vec2(500, 195), 0, 960).size.width, 0);
@@ -101,5 +101,5 @@ TEST(CombatRules, GrenadeExplosionTakesTheUpgradeStage)
     EXPECT_EQ(grenadeExplosionSkeleton(2, 10), "spineAnimate/rambo_generade_boom_lv2.json");
     EXPECT_EQ(grenadeExplosionSkeleton(4, 20), "spineAnimate/cammy_generade_boom_lv3.json");
     EXPECT_EQ(grenadeExplosionSkeleton(5, 19), "spineAnimate/tyant_generade_boom_lv2.json");
-    EXPECT_EQ(grenadeExplosionSkeleton(1, 0), "spineAnimate/lion_generade_boom.json");  // no grenade of her own
+    EXPECT_EQ(grenadeExplosionSkeleton(1, 0), "spineAnimate/lion_generade_boom.json"); // no grenade of her own
 }

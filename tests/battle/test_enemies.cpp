@@ -166,7 +166,7 @@ TEST_F(EnemyBattle, FirstLevelFillsWithZombiesThatWalkTowardTheHero)
 
 TEST_F(EnemyBattle, ChaserSwingsAroundTheHeroAndPatrollerTurnsAtTheEdge)
 {
-    use<EnemySystem>(&BattleSystems::enemies);  // walking only: a zombie in reach would stop to attack
+    use<EnemySystem>(&BattleSystems::enemies); // walking only: a zombie in reach would stop to attack
     enter(1);
     waitReady();
     map()->enemyArray.clear();
