@@ -125,7 +125,8 @@ public:
     HRocker* getRocker() const { return rocker; }
     zge::Sprite* getAttackButton() const { return attackButton; }
     /// The battle's animated sprites in the order the battle-wide pause takes them: hero body, weapon
-    /// and arm; the escort; the HUD's; every enemy's; the items'; the projectiles'. May hold nulls.
+    /// and arm; the escort; the HUD's; every enemy's (body, club, stone, bleeding, sparks); the items';
+    /// the projectiles'. May hold nulls.
     void listAnimatedSprites(std::vector<BoneSprite*>& out) const;
     // What the base scene's effects, failure and revive countdown ask of the battle.
     bool heroFollowPoint(zge::Vec2& position, int& facing) const override;

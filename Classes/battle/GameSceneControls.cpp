@@ -208,6 +208,8 @@ void GameScene::attackPress()
         case USER_ID_STICK:
             moveAttackBusy = true;
             changeAction(attackRow(this), &attackKeyDown, true);
+            if (w == USER_ID_PISTOL)
+                ejectCase(this);  // a shot on the move throws its case
             break;
         case USER_ID_MACHINEGUN:
             moveLock = true;

@@ -368,3 +368,25 @@ TEST_F(FightTest, AnAttackPressedWhileAGuideHoldsTheBattleDoesNotFreezeTheHero)
     EXPECT_EQ(mqd_player->getAction(), "move");
     key("Right", false);
 }
+
+TEST_F(FightTest, TheBattleWidePauseStopsTheWholeZombieAndEveryProjectile)
+{
+    fight(0, 0);
+    Enemy* z = zombie(0, 300);
+    ASSERT_NE(z, nullptr);
+    ASSERT_NE(z->getCurrentWeaponSprite(), nullptr);
+    Bullet* rocket = Bullet::create(zge::Vec2(400, 195), 6, 1);
+    ASSERT_NE(rocket, nullptr);
+    map()->worldLayer()->addChild(rocket);
+    map()->bulletArray.pushBack(rocket);
+    frames(3);
+    gameAllAnimatePause();
+    const int club = z->getCurrentWeaponSprite()->GetSequenceIndex();
+    const int boom = rocket->getBulletSprite()->GetSequenceIndex();
+    frames(20);
+    EXPECT_EQ(z->getCurrentWeaponSprite()->GetSequenceIndex(), club);
+    EXPECT_EQ(rocket->getBulletSprite()->GetSequenceIndex(), boom);
+    gameAllAnimateResume();
+    frames(20);
+    EXPECT_NE(rocket->getBulletSprite()->GetSequenceIndex(), boom);
+}
