@@ -291,8 +291,10 @@ bool CombatSystem::applyHit(GameScene* s, Enemy* e, int damage, int attack, HitS
         s->lastHitTime = millisecondNow();
         if (source == HitSource::Direct) {
             e->setIsHit(true);
+            // The knock-back's rule takes its offsets toward a hero of that facing; a blow drives the
+            // zombie away from him.
             if (isMelee(mqd_player->weaponId))
-                e->enemyHitbackOff(facing);
+                e->enemyHitbackOff(-facing);
             e->setEnemyHitspEffectAction(facing);
             e->setEnemyHitBleedingAction(facing);
         } else if (source == HitSource::SwordWave || mqd_player->weaponId == USER_ID_LASER) {

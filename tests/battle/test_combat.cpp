@@ -9,6 +9,7 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/ItemMissile.h"
 #include "battle/LaserBullet.h"
+#include "battle/SwordLight.h"
 #include "battle/TyantBoxingEffect.h"
 #include "data/EnemyData.h"
 #include "data/HeroWeaponData.h"
@@ -389,4 +390,41 @@ TEST_F(FightTest, TheBattleWidePauseStopsTheWholeZombieAndEveryProjectile)
     gameAllAnimateResume();
     frames(20);
     EXPECT_NE(rocket->getBulletSprite()->GetSequenceIndex(), boom);
+}
+
+TEST_F(FightTest, SwordSwingKnocksBackAndItsSkillThrowsWavesThatCutForFive)
+{
+    fight(1, 2); // baby_doll's sword, her own weapon
+    Enemy* z = zombie(0, 90, 100000);
+    ASSERT_NE(z, nullptr);
+    const float x0 = z->getPositionX();
+    tap();
+    untilSwingEnds();
+    const int cut = 100000 - static_cast<int>(z->getEnemyLifeMax());
+    EXPECT_EQ(cut, baseAttackValue()); // one direct hit, no skill
+    EXPECT_GT(z->getPositionX(), x0);  // pushed away from the hero
+
+    // With her skill running each chain step throws a wave that runs ahead and cuts on its way.
+    map()->enemyArray.clear();
+    Enemy* far = zombie(0, 500, 100000);
+    ASSERT_NE(far, nullptr);
+    map()->skillRunning = true;
+    frames(30);
+    tap();
+    SwordLight* wave = nullptr;
+    for (int i = 0; i < 60 && !wave; ++i) {
+        frames(1);
+        for (size_t k = 0; k < map()->bulletArray.size() && !wave; ++k)
+            wave = dynamic_cast<SwordLight*>(map()->bulletArray[k]);
+    }
+    ASSERT_NE(wave, nullptr);
+    zge::RefPtr<SwordLight> keep(wave);
+    const float start = wave->getCurrentSwordLightSprite()->getPositionX();
+    for (int i = 0; i < 90 && wave->getParent(); ++i)
+        frames(1);
+    EXPECT_EQ(wave->getParent(), nullptr); // gone at the end of its animation
+    EXPECT_GT(wave->getCurrentSwordLightSprite()->getPositionX(), start + 30);
+    const int waveCut = 100000 - static_cast<int>(far->getEnemyLifeMax());
+    EXPECT_GT(waveCut, 0);
+    EXPECT_EQ(waveCut % 5, 0);
 }
