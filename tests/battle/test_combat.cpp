@@ -428,3 +428,18 @@ TEST_F(FightTest, SwordSwingKnocksBackAndItsSkillThrowsWavesThatCutForFive)
     EXPECT_GT(waveCut, 0);
     EXPECT_EQ(waveCut % 5, 0);
 }
+
+TEST_F(FightTest, AGrenadeBurstsAheadOfTheThrowerAndSparesWhatIsBehind)
+{
+    fight(2, 3);  // rambo's grenades
+    Enemy* ahead = zombie(0, 300);
+    Enemy* behind = zombie(0, -150);
+    ASSERT_TRUE(ahead && behind);
+    const int bullets = mqd_player->bulletNum;
+    tap();
+    for (int i = 0; i < 150 && ahead->getEnemyLifeMax() == 1000; ++i)
+        frames(1);
+    EXPECT_EQ(mqd_player->bulletNum, bullets - 1);
+    EXPECT_LT(ahead->getEnemyLifeMax(), 1000);
+    EXPECT_EQ(behind->getEnemyLifeMax(), 1000);
+}
