@@ -114,13 +114,9 @@ void dying(GameScene* s, Enemy* e)
 
 void attackStartPrepare(GameScene* s)
 {
-    // A press in the middle of a ranged attack does not restart it, so its shot is not fired again.
+    // A press that starts no attack of its own leaves the running one and its shot alone.
     const int w = mqd_player->weaponId;
-    if (!isRangedWeapon(w))
-        return;
-    BoneSprite* body = heroBody();
-    const int frame = body ? body->GetSequenceIndex() : 0;
-    if (chainStage(mqd_player->getAction()) != 0 && frame >= mqd_player->weaponCollisionFrame && s->projectileFired)
+    if (!isRangedWeapon(w) || !s->freshAttack)
         return;
     s->attackFacing = mqd_player->getDirect();
     s->projectileFired = false;
@@ -156,11 +152,11 @@ void CombatSystem::attackEnemyNearest(GameScene* s)
         attackEnemySort(s);
         if (w == USER_ID_PISTOL || w == USER_ID_MACHINEGUN)
             sound()->play_weapon_effect(static_cast<_USER_ID>(w));
-        if (w == USER_ID_MACHINEGUN && !skill)
+        if (w == USER_ID_MACHINEGUN && !skill && s->freshAttack)
             s->spendBullet();
     }
     attackStartPrepare(s);
-    if (w == USER_ID_LASER && mqd_player->bulletNum >= 1) {
+    if (w == USER_ID_LASER && mqd_player->bulletNum >= 1 && s->freshAttack) {
         if (LaserBullet* laser = LaserBullet::create(zge::Vec2(mqd_player->getPositionX(), mqd_player->getPositionY()),
                                                      mqd_player->getDirect()))
             s->gameMap->bulletArray.pushBack(laser);

@@ -188,6 +188,7 @@ public:
     float attackFacing = 1;       // the facing a grenade, laser or rocket attack started with
     bool projectileFired = false; // this attack's projectile has left
     bool comboStep1Hit = false, comboStep2Hit = false, comboStep3Hit = false;
+    bool freshAttack = false; // the last attack press started an attack or a stage of its own
     /// One shot of the current weapon spent: the hero's count and the weapon's stored count, never
     /// below 0, and the ammunition counter refreshed.
     void spendBullet();
@@ -200,6 +201,11 @@ private:
     void moveGuide();
     void fireGuide();
     void attackPress();
+    /// The attack chosen by a press from standing, or on the move: the first stage, or the second
+    /// once the running first one may be cut (`busy` clear); `busy` is set when something plays.
+    void normalAttackAndSkillAttackChange(const std::string& base);
+    void moveAttackAndSkillAttackChange(const std::string& base);
+    void chainAttackChange(const std::string& base, bool& busy);
     void comboTap();
     void normalAttack();
     void attackRelease();

@@ -61,6 +61,8 @@ protected:
 
     BoneSprite* body() const { return mqd_player->getCurrentPlayerSprite(); }
 
+    static bool chainStageName(const std::string& a) { return a == "attack" || a == "attack_01" || a == "attack_02"; }
+
     /// Frames until the hero's attack has ended (at most ~3 s).
     void untilSwingEnds()
     {
@@ -431,7 +433,7 @@ TEST_F(FightTest, SwordSwingKnocksBackAndItsSkillThrowsWavesThatCutForFive)
 
 TEST_F(FightTest, AGrenadeBurstsAheadOfTheThrowerAndSparesWhatIsBehind)
 {
-    fight(2, 3);  // rambo's grenades
+    fight(2, 3); // rambo's grenades
     Enemy* ahead = zombie(0, 300);
     Enemy* behind = zombie(0, -150);
     ASSERT_TRUE(ahead && behind);
@@ -442,4 +444,29 @@ TEST_F(FightTest, AGrenadeBurstsAheadOfTheThrowerAndSparesWhatIsBehind)
     EXPECT_EQ(mqd_player->bulletNum, bullets - 1);
     EXPECT_LT(ahead->getEnemyLifeMax(), 1000);
     EXPECT_EQ(behind->getEnemyLifeMax(), 1000);
+}
+
+TEST_F(FightTest, TappingFastHitsOncePerStageAndChainsTheSecondStage)
+{
+    fight(3, 0); // altuve's pistol is not his own weapon: plain shots
+    Enemy* z = zombie(0, 250, 100000);
+    ASSERT_NE(z, nullptr);
+    int hits = 0, stages = 0;
+    std::set<std::string> seen;
+    float life = z->getEnemyLifeMax();
+    std::string action = mqd_player->getAction();
+    for (int i = 0; i < 90; ++i) {
+        tap();
+        if (mqd_player->getAction() != action && chainStageName(mqd_player->getAction()))
+            ++stages;
+        action = mqd_player->getAction();
+        seen.insert(action);
+        frames(1);
+        if (z->getEnemyLifeMax() < life)
+            ++hits;
+        life = z->getEnemyLifeMax();
+    }
+    EXPECT_GE(hits, 2);
+    EXPECT_LE(hits, stages); // never a second hit within one stage
+    EXPECT_TRUE(seen.count("attack_01"));
 }
