@@ -566,12 +566,14 @@ void CombatSystem::handlerLongDisWeaponCollison(GameScene* s)
             handleLongDistanceWeaponLogic(s);
     }
     if (frame >= last) {
-        if (s->leftKeyDown)
-            s->changeAction(PLAYER_ACTION_WALK, &s->leftKeyDown, false);
-        else if (s->rightKeyDown)
-            s->changeAction(PLAYER_ACTION_WALK, &s->rightKeyDown, false);
-        else
+        // A move key still held walks him on: the key stays down and the walk is no longer locked,
+        // or he would mark time in his walk until the key is pressed again.
+        if (s->leftKeyDown || s->rightKeyDown) {
+            s->moveLock = false;
+            s->changeAction(PLAYER_ACTION_WALK);
+        } else {
             s->changeAction(PLAYER_ACTION_STAND, &s->attackKeyDown, false);
+        }
         s->comboBusy = false;
         s->attackKeyDown = false;
     } else if (frame == p->weaponDisturbFrame) {

@@ -470,3 +470,19 @@ TEST_F(FightTest, TappingFastHitsOncePerStageAndChainsTheSecondStage)
     EXPECT_LE(hits, stages); // never a second hit within one stage
     EXPECT_TRUE(seen.count("attack_01"));
 }
+
+TEST_F(FightTest, AShotFiredOnTheMoveWalksOnWhenItEnds)
+{
+    fight(2, 6);  // rambo's rocket launcher
+    key("Right", true);
+    frames(5);
+    tap();
+    EXPECT_TRUE(gameScene->moveLock);
+    untilSwingEnds();
+    EXPECT_EQ(mqd_player->getAction(), "move");
+    EXPECT_TRUE(gameScene->rightKeyDown);
+    const float x = heroX();
+    frames(10);
+    EXPECT_GT(heroX(), x);
+    key("Right", false);
+}
