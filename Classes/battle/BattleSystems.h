@@ -130,6 +130,9 @@ public:
     /// count have been taken: the saved statistics and the combo display hang here. `combo` is
     /// false for the missile strike's kills, which give no combo.
     virtual void enemyKilled(GameScene*, Person*, bool /*combo*/) {}
+    /// The task's check of one enemy in the enemies' pass (a kind's kills, the boss); true wins the
+    /// level, 0.8 s later.
+    virtual bool enemyCheck(GameScene*, Person*) { return false; }
 };
 
 /// The battle's HUD beyond the joystick and the attack button.

@@ -46,6 +46,14 @@ void EnemyAttackSystem::attack(GameScene* s, Enemy* e)
 {
     if (!mqd_player || !s->gameMap)
         return;
+    hanle_enemy_attack(s, e);
+    const std::string gameOver = "GameScene::GameScene_gameOver";
+    if (s->systems().tasks->enemyCheck(s, e) && !s->gameOverLatched() && !s->isScheduled(gameOver))
+        s->scheduleOnce([s](float dt) { s->GameScene_gameOver(dt); }, gameOver, 0.8f);
+}
+
+void EnemyAttackSystem::hanle_enemy_attack(GameScene* s, Enemy* e)
+{
     if (GameSceneZombieAttack(s, e))
         return;
     const int state = e->getEnemyZombieActionState();

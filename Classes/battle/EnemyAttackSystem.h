@@ -11,6 +11,8 @@ class EnemyAttackSystem : public EnemySystem {
 public:
     void move(GameScene* scene, float dt) override;
 
+    /// The enemy's attack on the hero, and the end of a swing that no longer reaches him.
+    static void hanle_enemy_attack(GameScene* scene, Enemy* enemy);
     /// True when the enemy pass should skip the attack's own end.
     static bool GameSceneZombieAttack(GameScene* scene, Enemy* enemy);
     /// A blow of `enemy` (or of a blast when it is null) on the hero.
@@ -19,6 +21,7 @@ public:
     static zge::Node* target(GameScene* scene);
 
 protected:
+    /// The attack, then the level task's check of this enemy.
     void attack(GameScene* scene, Enemy* enemy) override;
 };
 

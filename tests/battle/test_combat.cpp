@@ -473,7 +473,7 @@ TEST_F(FightTest, TappingFastHitsOncePerStageAndChainsTheSecondStage)
 
 TEST_F(FightTest, AShotFiredOnTheMoveWalksOnWhenItEnds)
 {
-    fight(2, 6);  // rambo's rocket launcher
+    fight(2, 6); // rambo's rocket launcher
     key("Right", true);
     frames(5);
     tap();
@@ -485,4 +485,26 @@ TEST_F(FightTest, AShotFiredOnTheMoveWalksOnWhenItEnds)
     frames(10);
     EXPECT_GT(heroX(), x);
     key("Right", false);
+}
+
+TEST_F(FightTest, AnEnemyTheTaskCountsAsTheLastOneWinsTheLevelOnce08sLater)
+{
+    int checks = 0;
+    use<TestTasks>(&BattleSystems::tasks)->onEnemyCheck = [&](GameScene*, Person* e) {
+        ++checks;
+        return static_cast<Enemy*>(e)->getIsDead();
+    };
+    fight(0, 0);
+    Enemy* z = zombie(0, 200, 1);
+    ASSERT_NE(z, nullptr);
+    tap();
+    for (int i = 0; i < 60 && !z->getIsDead(); ++i)
+        frames(1);
+    ASSERT_TRUE(z->getIsDead());
+    frames(40); // 0.67 s
+    EXPECT_FALSE(gameScene->gameOverLatched());
+    frames(15);
+    EXPECT_TRUE(gameScene->gameOverLatched());
+    EXPECT_EQ(mainGameSceneIndex, 2);
+    EXPECT_GT(checks, 1);
 }
