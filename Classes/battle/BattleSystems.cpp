@@ -1,7 +1,9 @@
 #include "battle/BattleSystems.h"
 
+#include "battle/CombatSystem.h"
+#include "battle/EnemyAttackSystem.h"
 #include "battle/EnemyGenerator.h"
-#include "battle/EnemySystem.h"
+#include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
 
 namespace {
@@ -35,17 +37,13 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
-void BattleCombat::playerAttacks(GameScene* scene)
-{
-    if (scene)
-        scene->endSwingAtLastFrame();
-}
-
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
     s->generator = std::make_unique<EnemyGenerator>();
-    s->enemies = std::make_unique<EnemySystem>();
+    s->enemies = std::make_unique<EnemyAttackSystem>();
+    s->combat = std::make_unique<CombatSystem>();
+    s->projectiles = std::make_unique<ProjectileSystem>();
     fillAll(*s);
     return s;
 }
