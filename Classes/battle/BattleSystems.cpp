@@ -1,7 +1,9 @@
 #include "battle/BattleSystems.h"
 
+#include "battle/CombatSystem.h"
+#include "battle/EnemyAttackSystem.h"
 #include "battle/EnemyGenerator.h"
-#include "battle/EnemySystem.h"
+#include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
 #include "battle/SettlementOverlays.h"
 #include "battle/TaskSystem.h"
@@ -37,17 +39,13 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
-void BattleCombat::playerAttacks(GameScene* scene)
-{
-    if (scene)
-        scene->endSwingAtLastFrame();
-}
-
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
     s->generator = std::make_unique<EnemyGenerator>();
-    s->enemies = std::make_unique<EnemySystem>();
+    s->enemies = std::make_unique<EnemyAttackSystem>();
+    s->combat = std::make_unique<CombatSystem>();
+    s->projectiles = std::make_unique<ProjectileSystem>();
     s->tasks = std::make_unique<TaskSystem>();
     s->overlays = std::make_unique<SettlementOverlays>();
     fillAll(*s);

@@ -81,9 +81,9 @@ public:
     /// One held machine-gun shot against one enemy; false when nothing more is to be resolved this
     /// frame.
     virtual bool machineGunHit(GameScene*, Person*) { return true; }
-    /// Melee, long-range, grenade and sword-light collisions of every weapon but the machine gun.
-    /// The base only ends a swing at its last frame, or the hero would stay stuck in it.
-    virtual void playerAttacks(GameScene* scene);
+    /// Melee, long-range, grenade and sword-light collisions of every weapon but the machine gun,
+    /// and the end of each swing by the chain rules. The base resolves nothing.
+    virtual void playerAttacks(GameScene*) {}
     virtual void aimNearest(GameScene*) {}   // every attack press
     virtual void sortEnemies(GameScene*) {}  // each held shot, before it fires
     virtual void punchWave(GameScene*, const std::string& /*comboStep*/) {}  // the boxing claws
@@ -103,6 +103,9 @@ class BattleItems {
 public:
     virtual ~BattleItems() = default;
     virtual void pickup(GameScene*) {}  // only while a movement key is held
+    /// A killed zombie or a broken box may leave a treasure item; true when one dropped (the hit that
+    /// killed stops going on to other zombies then).
+    virtual bool dropFrom(GameScene*, Person*) { return false; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
 };
 
@@ -124,15 +127,17 @@ public:
     virtual bool levelWon(GameMap*) { return false; }
     virtual void hostageCheck(GameScene*) {}  // hostage levels, after each endless scroll
     virtual void bombDefusal(GameScene*) {}   // demolition levels, every frame
-    /// Each enemy on the map, every frame, after its walk: a kill task that is done wins 0.8 s later.
-    virtual void enemyCheck(GameScene*, Person*) {}
+    /// Every kill of a zombie (not a box, not a barrier), after the kill counts and the task's own
+    /// count have been taken: the saved statistics and the combo display hang here. `combo` is
+    /// false for the missile strike's kills, which give no combo.
+    virtual void enemyKilled(GameScene*, Person*, bool /*combo*/) {}
+    /// The task's check of one enemy in the enemies' pass (a kind's kills, the boss); true wins the
+    /// level, 0.8 s later.
+    virtual bool enemyCheck(GameScene*, Person*) { return false; }
     /// An item of `itemType` picked up; true wins the level at once.
     virtual bool pickupWins(GameScene*, int /*itemType*/) { return false; }
-    /// An enemy has just been killed (not a box, not a barrier): combo, kill counts, task counters.
-    virtual void enemyKilled(GameScene*, Person*) {}
-    /// An enemy or its projectile has hurt the hero: the combo breaks.
-    virtual void heroHurt(GameScene*) {}
-    /// A pause, dialog or guide stops the battle, and the game goes on again: the task clock.
+    /// A pause, dialog, guide or the hero's death stops the battle, and the game goes on again: the
+    /// task clock keeps the time that was left.
     virtual void pauseClock(GameMap*) {}
     virtual void resumeClock(GameMap*) {}
     /// The level is over (victory): the combo display goes.
@@ -147,6 +152,10 @@ public:
     virtual ~BattleHud() = default;
     /// The reload indicator and the escape arrows, each only when it exists and is shown.
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// The ammunition counter after a shot has been spent (the count is already lower).
+    virtual void bulletCapacityRefresh(GameScene*) {}
+    /// The life bar after the hero has lost life.
+    virtual void lifeBarRefresh(GameScene*) {}
 };
 
 /// The physics world of debris and spent cases.
@@ -156,6 +165,8 @@ public:
     /// The endless scroll moves every body by dx (half the scroll).
     virtual void shiftBodies(float /*dx*/) {}
     virtual void ejectCase(GameScene*, float /*facing*/) {}
+    /// A hit zombie or barrier throws pieces of itself from `from` (its parent's space).
+    virtual void throwDebris(GameScene*, Person*, const zge::Vec2& /*from*/, bool /*barrier*/) {}
 };
 
 /// What stops or ends a battle on top of it: pause, revive offer, failure and settlement layers.
@@ -164,6 +175,10 @@ public:
     virtual ~BattleOverlays() = default;
     /// Raise the pause layer (Back key while playing, going to the background).
     virtual void gamePause(GameScene*) {}
+    /// The blood splash over the screen when the hero is hurt.
+    virtual void bloodSplash(GameScene*) {}
+    /// The hero has died: the skill shortcut stops.
+    virtual void pauseSkillShortcut(GameScene*) {}
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }

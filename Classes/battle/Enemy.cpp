@@ -508,6 +508,12 @@ void Enemy::hitCheck(float)
 {
     if (!m_body)
         return;
+    if (m_isDead) {
+        // Killed while still flinching: the death plays on, the flinch must not stand it up again.
+        unschedule(kHitTimer);
+        m_isHit = false;
+        return;
+    }
     int limit = 0;
     const int weapon = mqd_player ? mqd_player->weaponId : 0;
     if (weapon == USER_ID_PISTOL)

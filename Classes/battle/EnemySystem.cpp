@@ -45,7 +45,6 @@ void EnemySystem::move(GameScene* scene, float dt)
                 e->setEnemyLifeMax(e->getOriginZombieLife());
         }
         attack(scene, e);
-        scene->systems().tasks->enemyCheck(scene, e);
         // Once out of the ground, a zombie stands in front of the scenery again.
         if (!e->getIsTreasureBox() && !e->getIsAppearance() && e->getZOrder() != 0)
             e->setZOrder(0);

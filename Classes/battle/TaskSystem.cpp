@@ -23,7 +23,6 @@ namespace {
 enum { kK0 = 0, kK6 = 3, kK7 = 4, kS5 = 5, kS3 = 6, kS4 = 7 };
 
 const char* const kComboTimerKey = "TaskSystem::playerComboTimer";
-const char* const kGameOverKey = "GameScene::GameScene_gameOver";
 constexpr int kComboLayer = 3; // the base scene's layer at z 103
 constexpr int32_t kComboShowMs = 500;
 
@@ -259,13 +258,11 @@ bool TaskSystem::handleConfigureTaskType(int type, Person* enemy)
     }
 }
 
-void TaskSystem::enemyCheck(GameScene* scene, Person* enemy)
+bool TaskSystem::enemyCheck(GameScene*, Person* enemy)
 {
-    if (!scene || !handleConfigureTaskType(gateGeneralData.taskType, enemy))
-        return;
-    m_won = true;
-    // Scheduled again while it waits: the countdown keeps running, so victory is 0.8 s after the first.
-    scene->schedule([scene](float dt) { scene->GameScene_gameOver(dt); }, kGameOverKey, 0.8f);
+    const bool won = handleConfigureTaskType(gateGeneralData.taskType, enemy);
+    m_won = m_won || won;
+    return won;
 }
 
 bool TaskSystem::handleConfigureTaskPropDaoju(int type, int itemType)
@@ -298,25 +295,26 @@ void TaskSystem::statisticSpecialTypeEnemyNum(int kind)
     }
 }
 
-void TaskSystem::enemyKilled(GameScene* scene, Person* enemy)
+void TaskSystem::enemyKilled(GameScene* scene, Person* enemy, bool combo)
 {
     auto* e = dynamic_cast<Enemy*>(enemy);
     if (!e)
         return;
-    addCombo(scene);
+    if (combo)
+        addCombo(scene, true);
     analogyAnyTypeDeadEnemyNum();
-    const int type = gateGeneralData.taskType;
-    if (type == TASK_KILL_KIND && e->getEnemyZombieID() == specialEnemyStruct.enemyKind)
+    // Once per kill of the level's kind (the per-enemy check no longer counts living zombies).
+    if (gateGeneralData.taskType == TASK_KILL_KIND && e->getEnemyZombieID() == specialEnemyStruct.enemyKind)
         statisticSpecialTypeEnemyNum(e->getEnemyZombieID());
-    e->gameWinTaskTypeLogistic(type);
 }
 
-void TaskSystem::addCombo(GameScene* scene)
+void TaskSystem::addCombo(GameScene* scene, bool counted)
 {
     PLAYER* p = mqd_player;
     if (!p)
         return;
-    p->comboNum += 1;
+    if (!counted)
+        p->comboNum += 1;
     if (p->comboNum > 1 && scene)
         playerComboRun(scene, p->comboNum);
     if (p->comboNum > scoreSettleIndex.levelMaxCombo) {
@@ -330,8 +328,6 @@ void TaskSystem::cleanCombo()
     if (mqd_player)
         mqd_player->comboNum = 0;
 }
-
-void TaskSystem::heroHurt(GameScene*) { cleanCombo(); }
 
 void TaskSystem::playerComboRun(GameScene* scene, int n)
 {

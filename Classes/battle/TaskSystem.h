@@ -18,10 +18,9 @@ public:
     // BattleTasks
     void display(GameScene* scene) override;
     bool levelWon(GameMap* map) override;
-    void enemyCheck(GameScene* scene, Person* enemy) override;
+    bool enemyCheck(GameScene* scene, Person* enemy) override;
     bool pickupWins(GameScene* scene, int itemType) override;
-    void enemyKilled(GameScene* scene, Person* enemy) override;
-    void heroHurt(GameScene* scene) override;
+    void enemyKilled(GameScene* scene, Person* enemy, bool combo) override;
     void pauseClock(GameMap* map) override;
     void resumeClock(GameMap* map) override;
     void levelOver(GameScene* scene) override;
@@ -45,7 +44,9 @@ public:
     bool handleConfigureTaskPropDaoju(int type, int itemType);
 
     // ---- statistics and combo -------------------------------------------------------------------
-    void addCombo(GameScene* scene);
+    /// A kill that gives combo: the combo itself, the level's largest and its display. The combat
+    /// code has counted it into the hero's combo already when it reports the kill.
+    void addCombo(GameScene* scene, bool counted = false);
     void cleanCombo();
     static void analogyAnyTypeDeadEnemyNum();
     static void statisticSpecialTypeEnemyNum(int kind);

@@ -17,6 +17,19 @@ CLOCK = 1700000000000
 LEVEL = "3"          # survive 60 000 ms
 LIMIT = 60000
 REWARD_GOLD, REWARD_DIAMONDS = 380, 3
+STARS = ("score_star01", "score_star02", "score_star03")
+
+
+# A player who stands his ground: turns to each side in turn and attacks (50 frames a round).
+FIGHT = ["key J down", "frames 20", "key J up", "frames 4", "key Left down", "frames 1", "key Left up",
+         "key J down", "frames 20", "key J up", "frames 4", "key Right down", "frames 1", "key Right up"]
+ROUND_MS = 50 * 1000 / 60
+
+
+def fight(ms):
+    """Fights for about `ms` milliseconds, ending with the keys up."""
+    rounds = int(ms // ROUND_MS)
+    return FIGHT * rounds + [f"wait {int(ms - rounds * ROUND_MS)}"]
 
 
 def expect(cond, what, state=None):
@@ -57,7 +70,7 @@ def saved(zombie, data):
 def play_to_the_map(zombie, data):
     """Survives, polling every frame from a second before the limit until the score screen stands, then
     taps after the stars."""
-    lines = ["frames 2", "state", f"wait {LIMIT - 1000}"] + ["state", "frames 1"] * 270
+    lines = ["frames 2", "state"] + fight(LIMIT - 1000) + ["state", "frames 1"] * 270
     lines += ["wait 3000", "state", "dump", "tap 480 320", "wait 1500", "state"]
     out = run(zombie, data, lines)
     states = [o for o in out if "clock" in o]
@@ -99,41 +112,51 @@ def main():
     expect(3000 <= waited < 3017, f"the score screen comes 3000 ms after the victory, not {waited}")
     expect(up["battle"]["isGamePause"], "the battle is frozen under the score screen", up)
     settled = states[-2]["battle"]["settlement"]
-    expect(settled == {"stars": 1, "gold": 0, "kills": 0, "maxCombo": 0, "firstWin": True, "graded": True,
-                       "closeReady": True}, "a first win with no kill and no combo: 1 star, 0 gold", settled)
+    kills, combo = settled["kills"], settled["maxCombo"]
+    expect(kills > 0 and settled["firstWin"] and settled["graded"] and settled["closeReady"], "a fought first win",
+           settled)
+    gold = max(0, kills + 5 * combo - 50)
+    stars = 3 if combo >= 12 else 2 if combo >= 6 else 1  # the level's combo for three stars is 12
+    expect(settled["gold"] == gold and settled["stars"] == stars, f"first win: {gold} gold, {stars} stars", settled)
     widgets = visible_widgets(dump)
-    for w in ("score_money", "score_diamond", "score_label", "score_label2", "Label_11", "score_star01"):
+    for w in ("score_money", "score_diamond", "score_label", "score_label2", "Label_11") + STARS[:stars]:
         expect(widgets.get(w) is True, f"{w} shows after a first win", widgets)
-    for w in ("score_star02", "score_star03", "score_time", "zdlj_number"):
+    for w in STARS[stars:] + ("score_time", "zdlj_number"):
         expect(widgets.get(w) is False, f"{w} is hidden", widgets)
     expect(states[-1]["sceneName"] == "SelectGateScene" and states[-1]["battle"] is None,
            "a tap after the stars leaves for the map", states[-1])
     expect(any("LEVELPASS" in n for n in json.dumps(states[-1]["platform"]["notices"]).split(",")),
            "a first win ends with the level-passed advertisement", states[-1]["platform"])
     main_rec, energy = saved(zombie, data)
-    expect(main_rec["goldMoney"] == 1000 + REWARD_GOLD and main_rec["blueDiamond"] == REWARD_DIAMONDS and
-           main_rec["totalStars"] == 1 and main_rec["earnedGold"] == 0, "a first win pays its rewards", main_rec)
-    expect(main_rec["levels"][3] == {"passed": 1, "starDemandWaived": 0, "bestStars": 1, "lastGold": 0,
+    expect(main_rec["goldMoney"] == 1000 + gold + REWARD_GOLD and main_rec["blueDiamond"] == REWARD_DIAMONDS and
+           main_rec["totalStars"] == stars and main_rec["earnedGold"] == gold and main_rec["maxCombo"] == combo,
+           "a first win pays its rewards", main_rec)
+    expect(main_rec["levels"][3] == {"passed": 1, "starDemandWaived": 0, "bestStars": stars, "lastGold": gold,
                                      "firstClearDiamonds": REWARD_DIAMONDS}, "the level record", main_rec["levels"][3])
     expect(energy == 3, f"the victory gives the spent energy point back (3, not {energy})")
 
     # The same level again: the repeat formula, no reward, no second star, no energy above 3.
     states, dump = play_to_the_map(zombie, data)
     settled = states[-2]["battle"]["settlement"]
-    expect(settled["firstWin"] is False and settled["gold"] == 0, "a repeat win", settled)
+    kills, combo = settled["kills"], settled["maxCombo"]
+    repeat = max(0, 5 * kills + 5 * combo - 250)
+    expect(settled["firstWin"] is False and settled["gold"] == repeat, f"a repeat win pays {repeat}", settled)
     expect("LEVELPASS" not in json.dumps(states[-1]["platform"]["notices"]), "no advertisement after a repeat",
            states[-1]["platform"])
     widgets = visible_widgets(dump)
     for w in ("score_money", "score_diamond", "score_label", "score_label2", "Label_11"):
         expect(widgets.get(w) is False, f"{w} is hidden on a repeat win", widgets)
     again, energy = saved(zombie, data)
-    expect(again["goldMoney"] == main_rec["goldMoney"] and again["blueDiamond"] == REWARD_DIAMONDS and
-           again["totalStars"] == 1, "a repeat win with 0 gold pays nothing more", again)
+    best = max(stars, settled["stars"])
+    expect(again["goldMoney"] == main_rec["goldMoney"] + repeat and again["blueDiamond"] == REWARD_DIAMONDS and
+           again["totalStars"] == best and again["levels"][3]["bestStars"] == best and
+           again["levels"][3]["lastGold"] == repeat and again["earnedGold"] == gold + repeat,
+           "a repeat win pays the repeat gold and no reward", again)
     expect(energy == 3, "energy never rises above 3")
 
     # Back one second into the victory animation: the map, nothing paid, no energy back.
     data = fresh(work, "back", energy=2)
-    out = run(zombie, data, [f"wait {LIMIT + 1000}", "state", "back", "frames 5", "state", "wait 4000", "state"])
+    out = run(zombie, data, fight(LIMIT + 1000) + ["state", "back", "frames 5", "state", "wait 4000", "state"])
     expect(out[0]["battle"]["mainGameSceneIndex"] == 2, "the victory animation plays", out[0]["battle"])
     expect(out[1]["sceneName"] == "SelectGateScene" and out[2]["sceneName"] == "SelectGateScene",
            "Back during the victory returns to the map", out[1])
@@ -149,8 +172,8 @@ def main():
     now = (probe["clock"] + 2**31) % 2**32 - 2**31
     to_pause = LIMIT - 12500 - (now - begin)
     data = fresh(work, "pause")
-    out = run(zombie, data, ["frames 1", f"wait {to_pause}", "back", "state", "wait 5000", "state", "back", "state",
-                             "wait 12400", "state", "wait 200", "state"])
+    out = run(zombie, data, ["frames 1"] + fight(to_pause) + ["back", "state", "wait 5000", "state", "back", "state"] +
+              fight(12400) + ["state", "wait 200", "state"])
     paused, later, resumed, near, after = [o["battle"] for o in out]
     left = paused["task"]["frozenRemaining"]
     expect(paused["mainGameSceneIndex"] == 1 and paused["isGamePause"] and paused["task"]["clockFrozen"],

@@ -26,8 +26,12 @@ def plan(kind, seconds):
 
 # level index, task type, how it is played, seconds at most
 LEVELS = [
-    (3, 2, "survive", 62),
-    (7, 10, "run", 90),
+    (1, 0, "fight", 90),    # 8 zombies of kind 0
+    (2, 1, "fight", 120),   # 3 waves
+    (3, 2, "fight", 90),    # survive 60 s
+    (4, 4, "fight", 180),   # 25 kills of any kind
+    (6, 8, "fight", 150),   # the boss
+    (7, 10, "run", 120),    # run 12 000 to the right
 ]
 
 
@@ -60,7 +64,21 @@ def main():
         expect(states[-1]["sceneName"] == "SelectGateScene", f"level {level}: the tap leads to the map", states[-1])
         expect(states[-1]["levels"][level]["passed"] == 1, f"level {level} is passed", states[-1]["levels"][level])
         expect(states[-1]["levels"][level]["bestStars"] == settled["stars"], f"level {level}: stars saved")
-    print("task types: " + ", ".join(f"level {l} (type {t})" for l, t, _, _ in LEVELS) + " won and settled")
+    # The endless mode has no victory: standing still, the hero dies and the run is settled.
+    data = os.path.join(work, "endless")
+    shutil.rmtree(data, ignore_errors=True)
+    states = run(zombie, data, 999, ["wait 120000"])
+    battles = [s["battle"] for s in states if s.get("battle")]
+    expect(battles[0]["task"]["type"] == 5 and battles[0]["heroLife"] <= 0, "the endless hero died", battles[0])
+    expect(not battles[0]["task"]["won"] and battles[0]["mainGameSceneIndex"] == 2, "no victory, the run ends",
+           battles[0])
+    settled = battles[-1].get("settlement")
+    expect(settled is not None and settled["closeReady"] and not settled["firstWin"], "the run's score screen",
+           battles[-1])
+    expect(states[-1]["sceneName"] == "LoginScene", "a tap on it leads to the cover", states[-1])
+    expect(all(l["passed"] == 0 for l in states[-1]["levels"]), "no level is passed by the endless mode")
+    print("task types: " + ", ".join(f"level {l} (type {t})" for l, t, _, _ in LEVELS) +
+          " won and settled; the endless run settled after the death")
 
 
 if __name__ == "__main__":
