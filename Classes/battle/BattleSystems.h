@@ -179,6 +179,8 @@ public:
     virtual void bloodSplash(GameScene*) {}
     /// The hero has died: the skill shortcut stops.
     virtual void pauseSkillShortcut(GameScene*) {}
+    /// The next-wave banner (drawNextWaveEnemyCome), raised by the waves task when a wave starts.
+    virtual void nextWaveBanner(GameScene*) {}
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }

@@ -167,6 +167,12 @@ void TaskSystem::updateDiffrentRuleUI(GameScene* scene, int type)
     const int32_t now = millisecondNow();
     if (type == TASK_SURVIVE_LONGEST || timedTask(type))
         map->taskNowTime = now;
+    if (type == TASK_CLEAR_WAVES)
+        if (auto* gen = dynamic_cast<EnemyGenerator*>(map->getEnemyGenerator()); gen && gen->getNextWaveComeOut()) {
+            gen->setNextWaveComeOut(false);
+            if (gen->getCurWave() <= gateGeneralData.taskParameter0 && !map->allWavesShown)
+                scene->systems().overlays->nextWaveBanner(scene);
+        }
     if (type == TASK_RESCUE_HOSTAGES && m_arrow && map->hostage && mqd_player)
         m_arrow->setScaleX(worldX(mqd_player) >= worldX(map->hostage) ? 1.f : -1.f);
     const std::string text = taskLabel(scene, type);

@@ -5,6 +5,7 @@
 #include "battle/Enemy.h"
 #include "battle/ScoreSettle.h"
 #include "battle/SettleMentLayer.h"
+#include "battle/SettlementOverlays.h"
 #include "battle/TaskSystem.h"
 #include "ZombileTools/TimeTools.h"
 
@@ -374,6 +375,34 @@ TEST_F(TaskBattle, EndlessRunEndsOnTheScoreScreenAfterTheDeath)
         frames(60);
         EXPECT_EQ(director->getRunningScene()->getName(), "LoginScene") << (back ? "Back" : "a tap");
     }
+}
+
+} // namespace
+
+namespace {
+
+struct BannerOverlays : SettlementOverlays {
+    int banners = 0;
+    void nextWaveBanner(GameScene*) override { ++banners; }
+};
+
+// Each wave of a waves level raises its banner once; the level is won when the last is out and gone.
+TEST_F(TaskBattle, EveryWaveRaisesItsBannerOnce)
+{
+    BannerOverlays* overlays = use<BannerOverlays>(&BattleSystems::overlays);
+    enter(2);
+    waitReady();
+    for (int f = 0; f < 240 * 60 && mainGameSceneIndex == 0; ++f) {
+        frames(1);
+        mqd_player->playerMaxLife = 1000; // the zombies' blows are not what this is about
+        if (f % 30 == 0)
+            for (Enemy* e : zombies())
+                if (!e->getIsDead() && !e->getIsAppearance())
+                    kill(e);
+    }
+    EXPECT_EQ(mainGameSceneIndex, 2);
+    EXPECT_EQ(overlays->banners, 3);
+    EXPECT_EQ(label(), "3 / 3 waves");
 }
 
 } // namespace
