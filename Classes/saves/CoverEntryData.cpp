@@ -25,6 +25,7 @@ public:
 void runCoverEntryDataSteps()
 {
     LuaDataMgr::getInstance()->loadAllLua();
+    removeStaleSaveTemporaries();
     if (!readGameData()) {
         zge::log(zge::LogLevel::Info, "save: no readable saved game; first-start values");
         applyFirstStartDefaults();
