@@ -6,6 +6,7 @@
 #include "saves/DayLoginGift.h"
 #include "saves/GameData.h"
 #include "saves/PhysicalForce.h"
+#include "ZombileTools/SaveFile.h"
 
 #include <filesystem>
 
@@ -13,6 +14,13 @@ ZOMBIE_FUZZ_TARGET(game_start)
 {
     const char* const files[] = {GAME_DATA_FILE, PHYSICAL_DATA_FILE, BEGINNER_GUIDE_FILE,
                                  SHOP_DATA_FILE, ARCHIEVE_DATA_FILE, DAY_LOGIN_GIFT_FILE};
+    // Flushing to disk proves nothing here and would bound the run at a few hundred inputs a second.
+    static QD_SaveFileOps fast = [] {
+        QD_SaveFileOps ops = QD_systemSaveFileOps();
+        ops.fsync = [](int) { return 0; };
+        return ops;
+    }();
+    QD_setSaveFileOps(&fast);
     resetAllGameData();
     resetPhysicalForceClock();
     size_t at = 0;
@@ -34,4 +42,5 @@ ZOMBIE_FUZZ_TARGET(game_start)
     physicalForceDisplayText();
     for (const char* f : files)
         std::filesystem::remove(saveFilePath(f));
+    QD_setSaveFileOps(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "saves/DayLoginGift.h"
 #include "saves/GameData.h"
 #include "saves/PhysicalForce.h"
+#include "ZombileTools/SaveFile.h"
 
 #include <filesystem>
 
@@ -15,6 +16,13 @@ ZOMBIE_FUZZ_TARGET(saves)
     const char* const files[] = {GAME_DATA_FILE, PHYSICAL_DATA_FILE, BEGINNER_GUIDE_FILE,
                                  SHOP_DATA_FILE, ARCHIEVE_DATA_FILE, DAY_LOGIN_GIFT_FILE};
     const int which = data[0] % 6;
+    // Flushing to disk proves nothing here and would bound the run at a few hundred inputs a second.
+    static QD_SaveFileOps fast = [] {
+        QD_SaveFileOps ops = QD_systemSaveFileOps();
+        ops.fsync = [](int) { return 0; };
+        return ops;
+    }();
+    QD_setSaveFileOps(&fast);
     resetAllGameData();
     resetPhysicalForceClock();
     const std::string file = saveFilePath(files[which]);
@@ -48,4 +56,5 @@ ZOMBIE_FUZZ_TARGET(saves)
         break;
     }
     std::filesystem::remove(file);
+    QD_setSaveFileOps(nullptr);
 }
