@@ -2,6 +2,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "zge/Skeleton.h"
+#include "zge/Ref.h"
 #include "zge/SkeletonAnimation.h"
 
 ZOMBIE_FUZZ_TARGET(skeleton_json)
@@ -14,12 +15,11 @@ ZOMBIE_FUZZ_TARGET(skeleton_json)
     zge::SkeletonAnimation* node = zge::SkeletonAnimation::createWithData(skeleton.get());
     if (!node)
         return;
-    node->retain();
     for (const auto& anim : skeleton->animations()) {
         node->setAnimation(0, anim.name, true);
         for (int i = 0; i < 4; ++i)
             node->update(0.25f);
         node->quads();
     }
-    node->release();
+    zge::AutoreleasePool::instance().drain(); // no director here to drain it each frame
 }
