@@ -15,9 +15,11 @@
 #endif
 #endif
 #ifdef ZOMBIE_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC does not ship its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include <cstddef>
 #include <cstdlib>
 #include <ostream>
 

@@ -1,6 +1,8 @@
 #include "data/ELuna.h"
 #include "support/GameTestSupport.h"
 #include "data/LuaDataMgr.h"
+#include "data/GameDataTables.h"
+#include "data/HeroWeaponData.h"
 
 #include "zge/FileUtils.h"
 #include "zge/Log.h"
@@ -162,6 +164,19 @@ TEST(LuaDataMgr, ASyntaxErrorFreesWhatTheLoaderHeld)
     loadFrom(dir);
     ASSERT_FALSE(LuaDataMgr::getInstance()->failures().empty());
     EXPECT_EQ(LuaDataMgr::getInstance()->failures().front().path, "lua/baby_doll.lua");
+}
+
+TEST(LuaDataMgr, ABaseAndAStepNearTheIntLimitsDoNotOverflowTheirSum)
+{
+    TempDir dir("luasum");
+    dir.write("lua/weaponNormal.lua", std::string(RoleWeaponNormalTable[0]) +
+                                          " = { weaponBulletCapacity = 2.1e9, weaponBulletUpdateCapacityAdd = 1/0,"
+                                          " weaponPerBulletPrice = 3, weaponAttackValue = -2.1e9,"
+                                          " weaponAttackUpdateAdd = -2.1e9 }");
+    loadFrom(dir);
+    readWeaponBulletCapacityData(0, 5);
+    EXPECT_EQ(weaponBulletCapacityItemMax[0], INT_MAX);
+    EXPECT_EQ(weaponAttackValue[0], INT_MIN);
 }
 
 TEST(LuaDataMgr, CipherComesFromTheSettings)
