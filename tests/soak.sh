@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak: N battles over every level in one run of the sanitizer build, each played by the same fixed
-# input (walk, attack, turn, jump). Fails on any sanitizer report, on a failed start, or when the live
-# heap after a battle grew from the first tenth of the battles to the last tenth.
+# input (some 30 seconds of walking, attacking, turning and jumping). Fails on any sanitizer report,
+# on a failed start, or when the live heap after a battle grew from the first tenth of the battles
+# to the last tenth.
 # Usage: tests/soak.sh N        (builds build-asan/ as test.sh --sanitize does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +21,11 @@ trap 'rm -rf "$work"' EXIT
 levels=(999)
 for i in $(seq 0 29); do levels+=("$i"); done
 
-play() { # one battle of level $1
-  cat <<SCRIPT
-level $1
-frames 60
+play() { # one battle of level $1: some 30 seconds of walking both ways, attacking, jumping
+  echo "level $1"
+  echo "frames 60"
+  for _ in 1 2 3 4; do
+    cat <<'SCRIPT'
 key Right down
 frames 90
 key J down
@@ -37,11 +39,12 @@ key K down
 frames 10
 key K up
 key J down
-frames 60
+frames 200
 key J up
 tap 480 320
 frames 30
 SCRIPT
+  done
 }
 {
   # A first pass over every level fills the caches; only the battles after it are measured.
@@ -54,6 +57,7 @@ SCRIPT
 } >"$work/script"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$work/asan
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$work/ubsan
 status=0
 "$build/zombie" --headless --seed 1 --clock 1767225600000 --data-dir "$work/data" --script "$work/script" \

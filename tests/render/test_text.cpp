@@ -2,6 +2,7 @@
 
 #include "zge/Font.h"
 #include "zge/Label.h"
+#include "zge/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +108,5 @@ TEST(Text, AVeryLongWordIsCutIntoLinesAndALabelKeepsAScreenful)
     EXPECT_EQ(label->getString().size() % 2, 0u) << "cut inside a character";
     label->setString(text + "!");
     EXPECT_EQ(label->getString().size() % 2, 0u);
+    AutoreleasePool::instance().drain();
 }
