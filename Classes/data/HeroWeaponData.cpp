@@ -142,8 +142,8 @@ void readWeaponBulletCapacityData(int weapon, int updateLevel)
     // Each read saturates, but a base plus a per-level step can still overflow: add in 64 bits.
     auto grown = [&](const char* base, const char* step) {
         const int64_t v = int64_t{t.get<int>(base)} + int64_t{t.get<int>(step)} * level;
-        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     };
     int capacity = grown("weaponBulletCapacity", "weaponBulletUpdateCapacityAdd");
     weaponBulletCapacityItemMax[weapon] = capacity;

@@ -47,19 +47,19 @@ void setUpOnce();
 } // namespace fuzzing
 
 #ifdef ZOMBIE_FUZZ_MAIN
-#define ZOMBIE_FUZZ_TARGET(name)                                                                   \
-    static void fuzz_##name(const uint8_t* data, size_t size);                                     \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                        \
-    {                                                                                              \
-        fuzzing::setUpOnce();                                                                      \
-        fuzz_##name(data, size);                                                                   \
-        return 0;                                                                                  \
-    }                                                                                              \
+#define ZOMBIE_FUZZ_TARGET(name)                                                                                       \
+    static void fuzz_##name(const uint8_t* data, size_t size);                                                         \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                                            \
+    {                                                                                                                  \
+        fuzzing::setUpOnce();                                                                                          \
+        fuzz_##name(data, size);                                                                                       \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
     static void fuzz_##name(const uint8_t* data, size_t size)
 #else
-#define ZOMBIE_FUZZ_TARGET(name)                                                                   \
-    static void fuzz_##name(const uint8_t* data, size_t size);                                     \
-    static const fuzzing::Registrar fuzzRegistrar_##name(#name, fuzz_##name);                      \
+#define ZOMBIE_FUZZ_TARGET(name)                                                                                       \
+    static void fuzz_##name(const uint8_t* data, size_t size);                                                         \
+    static const fuzzing::Registrar fuzzRegistrar_##name(#name, fuzz_##name);                                          \
     static void fuzz_##name(const uint8_t* data, size_t size)
 #endif
 

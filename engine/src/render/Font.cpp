@@ -115,8 +115,8 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int width, std::vector<
         const bool tooLong = j - i > static_cast<size_t>(width);
         std::string trial;
         if (!tooLong) {
-            trial = line + para.substr(glyphs[i].start,
-                                       (j < glyphs.size() ? glyphs[j].start : para.size()) - glyphs[i].start);
+            trial = line +
+                    para.substr(glyphs[i].start, (j < glyphs.size() ? glyphs[j].start : para.size()) - glyphs[i].start);
         }
         std::string trimmed = trial;
         while (!trimmed.empty() && trimmed.back() == ' ')

@@ -10,7 +10,8 @@ ZOMBIE_FUZZ_TARGET(armature)
     auto* mgr = zge::ArmatureDataManager::getInstance();
     const std::vector<std::string> before = mgr->armatureNames();
     std::string error;
-    if (!mgr->addArmatureFromText(std::string(reinterpret_cast<const char*>(data), size), "fuzz/fuzz.ExportJson", &error))
+    if (!mgr->addArmatureFromText(std::string(reinterpret_cast<const char*>(data), size), "fuzz/fuzz.ExportJson",
+                                  &error))
         return;
     for (const std::string& name : mgr->armatureNames()) {
         const zge::ArmatureData* armature = mgr->getArmatureData(name);
