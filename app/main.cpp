@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "ui/ParentScene.h"
 #include "platform/PlatformStandIn.h"
+#include "screens/SelectGateScene.h"
 #include "ZombileTools/RandomTools.h"
 #include "ui/SceneRegistry.h"
 #include "devtools/SaveInspector.h"
@@ -88,6 +89,7 @@ int play(const CommandLine& cl)
     registerBattleHarness(cl.startLevel);
     registerRandomHarnessHooks();
     registerBaseSceneHarnessState();
+    registerSelectGateHarness();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
     const int status = zge::Harness::run(cl.harness);

@@ -1,11 +1,14 @@
 // Cost of one battle frame as a share of the 16.67 ms a frame may take at 60 frames a second: the
 // battle's two per-frame routines and the whole engine step (actions, skeleton time, timers), with the
 // hero walking and the map scrolling, on the bounded map of level 0 and the endless map of level 7;
-// once without drawing and once drawn by the software renderer at 960 x 640.
+// once without drawing and once drawn by the software renderer at 960 x 640. The crowd cases add 60
+// zombies to level 0: most walking, some attacking, some in their hit state, hit again as they leave it.
 // "budget" is the mean frame time divided by 16.67 ms.
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
+#include "battle/BattleSystems.h"
+#include "battle/Enemy.h"
 #include "battle/GameMap.h"
 #include "battle/GameScene.h"
 #include "battle/PLAYER.h"
@@ -27,13 +30,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 class Battle {
 public:
-    explicit Battle(int level)
+    /// `ownZombiesOnly`: the level's generator brings nobody, so the zombies on the map are the
+    /// bench's own.
+    explicit Battle(int level, bool ownZombiesOnly = false)
     {
+        if (ownZombiesOnly)
+            setBattleSystemsFactory([](GameScene* scene) {
+                auto s = BattleSystems::defaults(scene);
+                s->generator = std::make_unique<BattleGenerator>();
+                return s;
+            });
         char tmpl[] = "/tmp/zombie-bench-battle-XXXXXX";
         m_dir = mkdtemp(tmpl) ? tmpl : "";
         zge::setLogSink([](zge::LogLevel, const std::string&) {});
@@ -59,6 +71,7 @@ public:
     }
     ~Battle()
     {
+        setBattleSystemsFactory({});
         m_director->setRenderer(nullptr);
         m_director->reset();
         m_app.reset();
@@ -99,9 +112,42 @@ private:
     bool m_right = true;
 };
 
-void run(benchmark::State& state, int level, bool draw)
+/// 60 zombies over the screen: 40 walking, 10 attacking, 10 in their hit state.
+std::vector<Enemy*> addCrowd()
 {
-    Battle battle(level);
+    std::vector<Enemy*> hit;
+    GameMap* map = gameScene->gameMap;
+    for (int i = 0; i < 60; ++i) {
+        const int kind = i % 12;
+        Enemy* e = Enemy::create(kind, 40, 0, 100, 10, 0, i % 2, 0, "1st_move",
+                                 zge::Vec2(40.f + static_cast<float>(i) * 15.f - map->getMapOffsetX(), 195),
+                                 i % 3 ? 1.f : -1.f, false, false, 900, 12);
+        if (!e)
+            continue;
+        map->worldLayer()->addChild(e, 0, 25);
+        map->enemyArray.pushBack(e);
+        if (i % 6 == 4)
+            e->setEnemyAction(kind, 1, 1);
+        else if (i % 6 == 5)
+            hit.push_back(e);
+    }
+    return hit;
+}
+
+void hitAgain(const std::vector<Enemy*>& hit)
+{
+    for (Enemy* e : hit)
+        if (e->getEnemyZombieActionState() != 2) {
+            e->setEnemyAction(e->getEnemyZombieID(), e->getEnemyZombieSectionState(), 2);
+            e->setIsHit(true);
+            e->startHitTime(0);
+        }
+}
+
+void run(benchmark::State& state, int level, bool draw, bool crowd = false)
+{
+    Battle battle(level, crowd);
+    const std::vector<Enemy*> hit = crowd ? addCrowd() : std::vector<Enemy*>();
     std::unique_ptr<zge::SdlRenderer> renderer;
     if (draw) {
         renderer = std::make_unique<zge::SdlRenderer>(960, 640, zge::Size(960, 640));
@@ -111,6 +157,7 @@ void run(benchmark::State& state, int level, bool draw)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         battle.turnAtTheEnds();
+        hitAgain(hit);
         battle.frame();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -119,12 +166,22 @@ void run(benchmark::State& state, int level, bool draw)
     // A frame that did nothing would be cheap for the wrong reason: say what the battle did.
     state.counters["running"] = gameScene && !isGamePause && mainGameSceneIndex == 0 ? 1 : 0;
     state.counters["hero_moved"] = mqd_player->getPositionX() != x0 ? 1 : 0;
+    if (crowd) {
+        state.counters["enemies"] = static_cast<double>(gameScene->gameMap->enemyArray.size());
+        int walking = 0;
+        for (size_t i = 0; i < gameScene->gameMap->enemyArray.size(); ++i)
+            if (auto* e = dynamic_cast<Enemy*>(gameScene->gameMap->enemyArray[i]))
+                walking += e->getIsWalking() ? 1 : 0;
+        state.counters["walking"] = walking;
+    }
 }
 
 void BM_BattleFrame_BoundedWalk(benchmark::State& state) { run(state, 0, false); }
 void BM_BattleFrame_EndlessWalk(benchmark::State& state) { run(state, 7, false); }
 void BM_BattleFrame_BoundedWalkDrawn(benchmark::State& state) { run(state, 0, true); }
 void BM_BattleFrame_EndlessWalkDrawn(benchmark::State& state) { run(state, 7, true); }
+void BM_BattleFrame_SixtyZombies(benchmark::State& state) { run(state, 0, false, true); }
+void BM_BattleFrame_SixtyZombiesDrawn(benchmark::State& state) { run(state, 0, true, true); }
 
 } // namespace
 
@@ -132,5 +189,7 @@ BENCHMARK(BM_BattleFrame_BoundedWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame_EndlessWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame_BoundedWalkDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame_EndlessWalkDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame_SixtyZombies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame_SixtyZombiesDrawn)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

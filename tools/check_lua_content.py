@@ -168,7 +168,7 @@ NAMED = {
     "spineAnimate/girl": ["move", "standby", "dead", "help"],
     "spineAnimate/soldier": ["move", "standby", "skill", "dead"],
     "spineAnimate/road_barrier": ["1st_stand", "2st_stand", "3st_stand", "1st_hit", "2st_hit",
-                                  "3st_hit", "dead"],
+                                  "3st_hit", "dead", "stand"],
     "spineAnimate/item_box_wood_appearance": ["appearance", "stand", "dead"],
     "spineAnimate/item_box_iron_appearance": ["appearance", "stand", "dead"],
     "spineAnimate/item_bomb_box_appearance": ["appearance", "stand", "dead"],

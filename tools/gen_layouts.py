@@ -170,7 +170,8 @@ def day_dialog():
         days += [image("day%d" % d, "day_cell.png", (x, 20)),
                  image("blue%d" % d, "day_gem.png", (x, 40)),
                  image("day_yilingqu_%d" % d, "award_later.png", (x, -20)),
-                 label("label%d" % d, "Day %d" % d, (x, 80), 16)]
+                 # each day's reward text wraps inside its own cell
+                 label("label%d" % d, "Day %d" % d, (x, 100), 14, box=(84, 48))]
     return dialog([image("day_bg", "day_bg.png", (0, -20)),
                    image("title", "award_title_en.png", (0, 170)),
                    button("close", "btn_close.png", (320, 190))] + days +

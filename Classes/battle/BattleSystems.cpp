@@ -1,5 +1,7 @@
 #include "battle/BattleSystems.h"
 
+#include "battle/EnemyGenerator.h"
+#include "battle/EnemySystem.h"
 #include "battle/GameScene.h"
 
 namespace {
@@ -42,6 +44,8 @@ void BattleCombat::playerAttacks(GameScene* scene)
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
+    s->generator = std::make_unique<EnemyGenerator>();
+    s->enemies = std::make_unique<EnemySystem>();
     fillAll(*s);
     return s;
 }

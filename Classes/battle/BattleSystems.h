@@ -27,6 +27,8 @@ class Person;
 class BattleGenerator {
 public:
     virtual ~BattleGenerator() = default;
+    /// The map's level start: the level's rules are read and every counter starts again.
+    virtual void levelStart(GameMap*) {}
     virtual bool isOneWaveOut() const { return false; }
     virtual void setOneWaveOut(bool) {}
     virtual bool isWaveRuleOpen() const { return false; }

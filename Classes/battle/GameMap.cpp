@@ -416,6 +416,7 @@ void GameMap::initGameMap()
     removeLastPlayer();
     p->init_player(this, RoleTable[p->roleId * WEAPON_COUNT + p->weaponId], RoleTableAtlasName[p->roleId], 1,
                    p->weaponId, zge::Vec2(p->startPosX, kGroundY), 1.f);
+    systems().generator->levelStart(this);
 }
 
 void GameMap::removeLastPlayer()
@@ -472,6 +473,13 @@ void GameMap::addEnemy()
         armorCall01Flag = false;
         g.excuteCallbackZombie(10);
     }
+}
+
+void GameMap::ladyCalledZombieGone()
+{
+    // Risen zombies not called by a lady die too; the count must not go below none.
+    if (ladyCallUpCount > 0)
+        --ladyCallUpCount;
 }
 
 void GameMap::setWaveEnemyCount() { systems().generator->setWaveEnemyCount(); }

@@ -137,6 +137,10 @@ public:
     bool waitingFirstMove = false, waitingFirstShot = false;
     bool nurseHealFlag = false, ladyCallFlag = false, armorCallFlag = false, armorCall01Flag = false;
     int ladyCallUpCount = 0;
+    /// A risen zombie has been killed: one fewer counts as called up by a lady (never below 0).
+    void ladyCalledZombieGone();
+    int waveStatistic = 0;    // waves the wave rule has finished while enemies were still out
+    int killedEnemyCount = 0; // enemies whose death timer has run out
     bool allWavesShown = false;
     int explosionCounter = 0;
     bool explosionDone = false;

@@ -135,6 +135,8 @@ public:
     void pauseAllAnimations() override;
     /// The harness `state` object "battle".
     void writeBattleState(zge::DumpWriter& w) const;
+    /// The enemies, the dying count and the generator's counters.
+    void writeEnemyState(zge::DumpWriter& w) const;
 
     // ---- state of this battle (roles as the battle code names them) ------------------------------
     // All of the scene's per-battle state is here and in the private part below; a new battle is a

@@ -4,13 +4,17 @@
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "data/GameDataTables.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyGenerator.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
 #include "data/ELuna.h"
 
+#include "zge/Director.h"
 #include "zge/DumpWriter.h"
+#include "zge/ProgressTimer.h"
 #include "zge/Harness.h"
 #include "zge/Log.h"
 
@@ -49,6 +53,51 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("enemyCount", gameMap ? static_cast<int>(gameMap->enemyArray.size()) : 0);
     w.field("itemCount", gameMap ? static_cast<int>(gameMap->itemArray.size()) : 0);
     w.field("bulletCount", gameMap ? static_cast<int>(gameMap->bulletArray.size()) : 0);
+    writeEnemyState(w);
+}
+
+void GameScene::writeEnemyState(zge::DumpWriter& w) const
+{
+    const float windowHeight = zge::Director::getInstance()->getWinSize().height;
+    w.key("enemies");
+    w.beginArray();
+    for (size_t i = 0; gameMap && i < gameMap->enemyArray.size(); ++i) {
+        auto* e = dynamic_cast<Enemy*>(gameMap->enemyArray[i]);
+        if (!e)
+            continue;
+        const zge::Vec2 at = e->getParent() ? e->getParent()->convertToWorldSpace(e->getPosition()) : e->getPosition();
+        BoneSprite* body = e->getCurrentBoneSprite();
+        w.beginObject();
+        w.field("kind", e->getEnemyZombieID());
+        w.field("x", static_cast<double>(at.x));
+        w.field("y", static_cast<double>(windowHeight - at.y));
+        w.field("life", static_cast<double>(e->getEnemyLifeMax()));
+        w.field("maxLife", e->getOriginZombieLife());
+        w.field("actionState", e->getEnemyZombieActionState());
+        w.field("action", body ? body->GetActionName() : std::string());
+        w.field("section", e->getEnemyZombieSectionState());
+        w.field("facing", static_cast<double>(e->getEnemyScaleX()));
+        w.field("aiType", e->getAIType());
+        w.field("isAttack", e->getIsAttack());
+        w.field("isHit", e->getIsHit());
+        w.field("isDead", e->getIsDead());
+        w.field("appearing", e->getIsAppearance());
+        w.field("wave", e->getIsComeWaveRule());
+        w.field("box", e->getIsTreasureBox());
+        w.field("bossBar", e->getBossBar() && e->getBossBar()->isVisible());
+        w.endObject();
+    }
+    w.endArray();
+    w.field("dyingEnemyCount", gameMap ? static_cast<int>(gameMap->dyingEnemyArray.size()) : 0);
+    w.key("generator");
+    auto* g = dynamic_cast<const EnemyGenerator*>(m_systems ? m_systems->generator.get() : nullptr);
+    if (!g) {
+        w.null();
+        return;
+    }
+    w.beginObject();
+    g->writeState(w);
+    w.endObject();
 }
 
 bool startLevelDirect(int level)

@@ -33,10 +33,9 @@ int keyBefore(const std::vector<float>& times, float time)
     return static_cast<int>(it - times.begin()) - 1;
 }
 
-/// Interpolates `width` values of a timeline at `time` into out.
-void sample(const Timeline& tl, float time, int width, float* out)
+/// Interpolates `width` values of a timeline at `time` into out; `k` is the key at or before it.
+void sample(const Timeline& tl, float time, int k, int width, float* out)
 {
-    int k = keyBefore(tl.times, time);
     if (k < 0)
         k = 0;
     const float* a = &tl.values[static_cast<size_t>(k * width)];
@@ -80,6 +79,11 @@ Skeleton::Skeleton(const SkeletonData* data) : m_data(data)
 {
     m_bones.resize(data->bones().size());
     m_slots.resize(data->slots().size());
+    // Looked up once: every pose starts from the setup attachments.
+    const auto& sd = data->slots();
+    m_setupAttachments.resize(sd.size());
+    for (size_t i = 0; i < sd.size(); ++i)
+        m_setupAttachments[i] = data->attachment(static_cast<int>(i), sd[i].attachment);
     setToSetupPose();
     updateWorldTransform();
 }
@@ -98,50 +102,82 @@ void Skeleton::setToSetupPose()
     const auto& sd = m_data->slots();
     for (size_t i = 0; i < sd.size(); ++i) {
         m_slots[i].color = sd[i].color;
-        m_slots[i].attachment = m_data->attachment(static_cast<int>(i), sd[i].attachment);
+        m_slots[i].attachment = m_setupAttachments[i];
     }
+}
+
+int Skeleton::keyAt(const Timeline& tl, size_t timeline, float time)
+{
+    TimelineCache& c = m_timelineCache[timeline];
+    const auto& t = tl.times;
+    const int n = static_cast<int>(t.size());
+    int k = c.key;
+    auto fits = [&](int key) {
+        return key >= 0 && key < n && t[static_cast<size_t>(key)] <= time &&
+               (key + 1 >= n || time < t[static_cast<size_t>(key + 1)]);
+    };
+    if (fits(k))
+        return k;
+    if (fits(k + 1))
+        k = k + 1;
+    else
+        k = keyBefore(t, time);
+    if (k != c.key) {
+        c.key = k;
+        c.attachment = nullptr;
+    }
+    return k;
 }
 
 void Skeleton::apply(const SkeletonAnimationData& animation, float time)
 {
     setToSetupPose();
+    if (m_cachedAnimation != &animation) {
+        m_cachedAnimation = &animation;
+        m_timelineCache.assign(animation.timelines.size(), TimelineCache{});
+    }
     const auto& bd = m_data->bones();
-    for (const Timeline& tl : animation.timelines) {
+    for (size_t t = 0; t < animation.timelines.size(); ++t) {
+        const Timeline& tl = animation.timelines[t];
         if (tl.times.empty() || tl.index < 0)
             continue;
         size_t i = static_cast<size_t>(tl.index);
         float v[4];
+        const int k = keyAt(tl, t, time);
         switch (tl.type) {
         case Timeline::Rotate:
             if (time < tl.times.front())
                 break;
-            sample(tl, time, 1, v);
+            sample(tl, time, k, 1, v);
             m_bones[i].rotation = bd[i].rotation + wrapDegrees(v[0]);
             break;
         case Timeline::Translate:
             if (time < tl.times.front())
                 break;
-            sample(tl, time, 2, v);
+            sample(tl, time, k, 2, v);
             m_bones[i].x = bd[i].x + v[0];
             m_bones[i].y = bd[i].y + v[1];
             break;
         case Timeline::Scale:
             if (time < tl.times.front())
                 break;
-            sample(tl, time, 2, v);
+            sample(tl, time, k, 2, v);
             m_bones[i].scaleX = bd[i].scaleX * v[0];
             m_bones[i].scaleY = bd[i].scaleY * v[1];
             break;
         case Timeline::Color:
             if (time < tl.times.front())
                 break;
-            sample(tl, time, 4, v);
+            sample(tl, time, k, 4, v);
             m_slots[i].color = SkeletonColor{v[0], v[1], v[2], v[3]};
             break;
         case Timeline::Attachment: {
-            int k = keyBefore(tl.times, time);
-            if (k >= 0)
-                m_slots[i].attachment = m_data->attachment(tl.index, tl.names[static_cast<size_t>(k)]);
+            if (k < 0)
+                break;
+            TimelineCache& c = m_timelineCache[t];
+            if (!c.attachment)
+                c.attachment = m_data->attachment(tl.index, tl.names[static_cast<size_t>(k)]);
+            m_slots[i].attachment = c.attachment;
             break;
         }
         }

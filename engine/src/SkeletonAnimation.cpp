@@ -51,24 +51,28 @@ bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bo
     }
     if (!m_state.setAnimation(name, loop))
         return false;
-    refreshPose();
+    invalidatePose();
     return true;
 }
 
-void SkeletonAnimation::refreshPose()
+void SkeletonAnimation::refreshPose() const
 {
+    const SkeletonAnimationData* anim = m_state.current();
+    const float time = m_state.animationTime();
+    if (m_poseValid && anim == m_posedAnimation && time == m_posedTime)
+        return;
     m_state.apply(m_skeleton);
     m_skeleton.updateWorldTransform();
+    m_poseValid = true;
+    m_posedAnimation = anim;
+    m_posedTime = time;
 }
 
-void SkeletonAnimation::update(float dt)
-{
-    m_state.update(dt);
-    refreshPose();
-}
+void SkeletonAnimation::update(float dt) { m_state.update(dt); }
 
 std::vector<SkeletonQuad> SkeletonAnimation::quads() const
 {
+    refreshPose();
     std::vector<SkeletonQuad> out;
     m_skeleton.collectQuads(out);
     return out;

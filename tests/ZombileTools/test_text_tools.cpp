@@ -42,3 +42,22 @@ TEST(TextTools, ShopWeaponEntryIsAFixedByteImage)
     EXPECT_EQ(bytes[1211], 0x01);
     EXPECT_EQ(std::memcmp(bytes, "Pistol", 7), 0);
 }
+
+TEST(TextTools, FormatFillsOnlyExpectedConversions)
+{
+    EXPECT_EQ(QD_formatText("need %d stars", {12}), "need 12 stars");
+    EXPECT_EQ(QD_formatText("%s costs %d", {"pistol", 300}), "pistol costs 300");
+    EXPECT_EQ(QD_formatText("100%% sure %d", {3}), "100% sure 3");
+    // Conversions the content should not hold stay as written instead of reading past the values.
+    EXPECT_EQ(QD_formatText("%d %d %n %x %5d", {1}), "1 %d %n %x %5d");
+    EXPECT_EQ(QD_formatText("%s", {7}), "%s");  // a number never stands in for a text
+    EXPECT_EQ(QD_formatText("end %", {1}), "end %");
+}
+
+TEST(TextTools, PictureNamesStayInTheirFolder)
+{
+    for (const char* bad : {"", "../save.dat", "a/b.png", "a\\b.png", "..", "x..png"})
+        EXPECT_FALSE(QD_isSafePictureName(bad)) << bad;
+    for (const char* good : {"award_today.png", "day_gem.png", "title_en.png"})
+        EXPECT_TRUE(QD_isSafePictureName(good)) << good;
+}

@@ -216,3 +216,33 @@ TEST(SkeletonJson, ReportsWhyAFileCannotBeRead)
     EXPECT_FALSE(json.readSkeletonDataFile("spineAnimate/absent_for_test.json"));
     EXPECT_EQ(json.error(), "Error reading skeleton data file.");
 }
+
+TEST(Skeleton, ReusedPoseMatchesAFreshOneAtAnyTime)
+{
+    // One skeleton posed forward, across the loop, backward and between animations keeps its key
+    // lookups from pose to pose; each pose must still equal that of a skeleton posed once.
+    Loaded l = load();
+    ASSERT_TRUE(l.data);
+    const SkeletonAnimationData* swing = l.data->findAnimation("swing");
+    const SkeletonAnimationData* fade = l.data->findAnimation("fade");
+    ASSERT_TRUE(swing && fade);
+    Skeleton reused(l.data.get());
+    struct Step {
+        const SkeletonAnimationData* anim;
+        float t;
+    };
+    for (Step s : {Step{swing, 0.f}, Step{swing, 0.1f}, Step{swing, 0.49f}, Step{swing, 0.5f}, Step{swing, 0.9f},
+                   Step{swing, 0.05f}, Step{swing, 0.75f}, Step{fade, 0.15f}, Step{swing, 0.6f}, Step{swing, 0.2f}}) {
+        reused.apply(*s.anim, s.t);
+        reused.updateWorldTransform();
+        Skeleton fresh(l.data.get());
+        fresh.apply(*s.anim, s.t);
+        fresh.updateWorldTransform();
+        float rx, ry, fx, fy;
+        centre(reused, rx, ry);
+        centre(fresh, fx, fy);
+        EXPECT_NEAR(rx, fx, 1e-4) << s.anim->name << " t=" << s.t;
+        EXPECT_NEAR(ry, fy, 1e-4) << s.anim->name << " t=" << s.t;
+        EXPECT_EQ(reused.slots()[0].attachment, fresh.slots()[0].attachment) << s.anim->name << " t=" << s.t;
+    }
+}

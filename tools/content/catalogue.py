@@ -138,7 +138,7 @@ def effect_skeletons():
         ("girl", [("move", 24), ("standby", 30), ("dead", 30), ("help", 40)]),
         ("soldier", [("move", 24), ("standby", 30), ("skill", 60), ("dead", 30)]),
         ("road_barrier", [("1st_stand", 30), ("2st_stand", 30), ("3st_stand", 30),
-                          ("1st_hit", 12), ("2st_hit", 12), ("3st_hit", 12), ("dead", 30)]),
+                          ("1st_hit", 12), ("2st_hit", 12), ("3st_hit", 12), ("dead", 30), ("stand", 30)]),
         ("power_up_l", [("power_up_l", 30)]), ("power_up_r", [("power_up_r", 30)]),
         ("defense_up_l", [("defense_up_l", 30)]), ("defense_up_r", [("defense_up_r", 30)]),
         ("speed_up_l", [("speed_up_l", 30)]), ("speed_up_r", [("speed_up_r", 30)]),

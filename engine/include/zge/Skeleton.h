@@ -187,9 +187,21 @@ public:
     const std::vector<Slot>& slots() const { return m_slots; }
 
 private:
+    /// Per timeline of the animation last applied: the key used last time (posing moves forward
+    /// through time, so the next key is nearly always that one or the one after) and, for attachment
+    /// timelines, the attachment that key resolved to.
+    struct TimelineCache {
+        int key = -1;
+        const RegionAttachment* attachment = nullptr;
+    };
+    int keyAt(const Timeline& tl, size_t timeline, float time);
+
     const SkeletonData* m_data;
     std::vector<Bone> m_bones;
     std::vector<Slot> m_slots;
+    std::vector<const RegionAttachment*> m_setupAttachments;
+    const SkeletonAnimationData* m_cachedAnimation = nullptr;
+    std::vector<TimelineCache> m_timelineCache;
 };
 
 /// Track 0 of an animation state: one animation at a time, looping or not. Track time is never

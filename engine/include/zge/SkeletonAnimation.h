@@ -27,12 +27,21 @@ public:
 
     /// Only track 0 exists. False when the animation is unknown (the track keeps what it had).
     bool setAnimation(int trackIndex, const std::string& name, bool loop);
-    void clearTrack() { m_state.clear(); refreshPose(); }
+    void clearTrack()
+    {
+        m_state.clear();
+        invalidatePose();
+    }
     void setTimeScale(float scale) { m_state.setTimeScale(scale); }
     float getTimeScale() const { return m_state.timeScale(); }
 
     const AnimationState& state() const { return m_state; }
-    const Skeleton& skeleton() const { return m_skeleton; }
+    /// The skeleton in the pose of the current time.
+    const Skeleton& skeleton() const
+    {
+        refreshPose();
+        return m_skeleton;
+    }
     const SkeletonData* skeletonData() const { return m_data; }
     /// The regions as drawn right now, in node space.
     std::vector<SkeletonQuad> quads() const;
@@ -44,14 +53,20 @@ public:
 
 private:
     explicit SkeletonAnimation(const SkeletonData* data, std::unique_ptr<SkeletonData> owned);
-    void refreshPose();
+    /// Poses the skeleton, only when its animation or shown time changed since the last pose. Posing
+    /// waits until someone looks (drawing, quads, skeleton), so hidden or undrawn figures cost nothing.
+    void refreshPose() const;
+    void invalidatePose() { m_poseValid = false; }
 
     std::unique_ptr<SkeletonData> m_owned;
     std::map<const AtlasPage*, std::shared_ptr<Texture>> m_textures;
     std::vector<RenderVertex> m_vertices; // reused from frame to frame
     const SkeletonData* m_data;
-    Skeleton m_skeleton;
+    mutable Skeleton m_skeleton;
     AnimationState m_state;
+    mutable bool m_poseValid = false;
+    mutable const SkeletonAnimationData* m_posedAnimation = nullptr;
+    mutable float m_posedTime = 0;
 };
 
 } // namespace zge
