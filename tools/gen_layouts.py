@@ -194,6 +194,19 @@ def teach_panel():
     return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root, "actions": [appear]}
 
 
+def about_panel():
+    # The about panel over the main menu: a board, the guide's figure and the text beside it. The code
+    # shifts the whole group right on wider windows and gives "Label_5" its width, so the label is
+    # centred where its box should stand on the design window.
+    root = panel("root", (0, 0), [
+        image("Image_1", "about_bg.png", (480, 320)),
+        image("Image_3", "teach_char.png", (290, 310)),
+        label("Label_5", "", (560, 320), 25, box=(260, 330), h="left", v="center"),
+        button("Button_6", "btn_close.png", (770, 500)),
+    ], size=(960, 640))
+    return {"format": "zge-ui-layout", "version": 1, "modal": True, "root": root, "actions": []}
+
+
 LAYOUTS = {
     "UIStudio/reviveDialog.json": revive_dialog,
     "UIStudio/dialogScene.json": common_dialog,
@@ -201,6 +214,7 @@ LAYOUTS = {
     "UIStudio/targetScene.json": task_dialog,
     "UIStudio/day.json": day_dialog,
     "UIStudio/teach.json": teach_panel,
+    "UIStudio/about.json": about_panel,
 }
 
 

@@ -92,6 +92,7 @@ LayoutUseRegistrar reviveUse({"UIStudio/reviveDialog.json",
                                {"dialog_label01", K::Label},
                                {"dialog_label02", K::Label}}});
 LayoutUseRegistrar teachUse({"UIStudio/teach.json", {"teach_appear"}, {{"label", K::Label}}});
+LayoutUseRegistrar aboutUse({"UIStudio/about.json", {}, {{"Button_6", K::Button}, {"Label_5", K::Label}}});
 LayoutUseRegistrar noticeUse({"UIStudio/dialogScene.json",
                               {"dialog_appear", "dialog_disappear"},
                               {{"button_yes", K::Button},
