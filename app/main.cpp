@@ -12,6 +12,7 @@
 #include "screens/HelpScene.h"
 #include "screens/LoginScene.h"
 #include "screens/SelectGateScene.h"
+#include "screens/ShopLayer.h"
 #include "ZombileTools/RandomTools.h"
 #include "ui/SceneRegistry.h"
 #include "devtools/SaveInspector.h"
@@ -93,6 +94,7 @@ int play(const CommandLine& cl)
     registerRandomHarnessHooks();
     registerBaseSceneHarnessState();
     registerSelectGateHarness();
+    registerShopHarness();
     registerCoverHarness();
     registerHelpHarness();
     registerAchievementsHarness();

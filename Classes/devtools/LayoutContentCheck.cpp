@@ -157,6 +157,17 @@ LayoutUse dayUse()
     return use;
 }
 LayoutUseRegistrar giftUse(dayUse());
+// The hero page's skill dialog.
+LayoutUseRegistrar skillUse({"UIStudio/skillScene.json",
+                             {"skill_appear", "skill_disappear"},
+                             {{"button_yes", K::Button},
+                              {"button_no", K::Button},
+                              {"skill_title", K::Label},
+                              {"skill_level_now", K::Label},
+                              {"skill_level_next", K::Label},
+                              {"skill_desc_now", K::Label},
+                              {"skill_desc_next", K::Label},
+                              {"skill_price", K::Label}}});
 
 } // namespace
 
