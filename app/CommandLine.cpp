@@ -126,8 +126,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
             long long ms = 0;
             if (!value(v))
                 return false;
-            if (!wholeNumber(v, ms)) {
-                error = "--clock needs milliseconds, got \"" + v + "\"";
+            if (!wholeNumber(v, ms) || ms < -zge::Harness::kMaxClockMs || ms > zge::Harness::kMaxClockMs) {
+                error = "--clock needs milliseconds within +-" + std::to_string(zge::Harness::kMaxClockMs) +
+                        ", got \"" + v + "\"";
                 return false;
             }
             o.harness.clockSet = true;

@@ -17,6 +17,11 @@ packages=(
   python3 python3-pil sox vorbis-tools xvfb xauth
 )
 
+# The fuzz configuration alone builds with clang (libFuzzer comes with it).
+case " $* " in
+  *" -DZOMBIE_FUZZ=ON "*) packages+=(clang) ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

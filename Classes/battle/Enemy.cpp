@@ -85,7 +85,9 @@ int sparkGroup(int weapon)
 /// same files for each figure it brings.
 const zge::SkeletonData* sharedSkeleton(const std::string& name)
 {
-    static std::map<std::string, zge::SkeletonData*> cache;
+    // Never destroyed, like the skeletons it holds: a static map would drop them at exit, and the
+    // leak check would call them leaked.
+    static auto& cache = *new std::map<std::string, zge::SkeletonData*>;
     auto found = cache.find(name);
     if (found != cache.end())
         return found->second;

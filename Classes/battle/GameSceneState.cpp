@@ -16,6 +16,7 @@
 #include "battle/SettleMentLayer.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
+#include "data/ELuna.h"
 
 #include "zge/Director.h"
 #include "zge/DumpWriter.h"
@@ -186,9 +187,17 @@ bool startLevelDirect(int level)
     }
     // What the cover would have done first: the scripts, the saves and the tutorial flags.
     runCoverEntryDataSteps();
+    // A damaged or modded gate file may lack the level's table: refuse the level, do not end the game.
+    const std::string table = tollGateTableName(level);
+    try {
+        initTollGateGeneralData(table.c_str());
+    } catch (const ELuna::AssertFail&) {
+        zge::logError("start level: level %d cannot be played: its table %s in lua/gate.lua is missing or broken",
+                      level, table.c_str());
+        return false;
+    }
     tollGateIdIndex = level;
     modeIndex = level == SPECIAL_GATE_INDEX ? SPECIAL_GATE_INDEX : 0;
-    initTollGateGeneralData(tollGateTableName(level).c_str());
     ui_change(MQD_UI_GAME);
     return true;
 }
