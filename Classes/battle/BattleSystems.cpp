@@ -5,6 +5,8 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
+#include "battle/SettlementOverlays.h"
+#include "battle/TaskSystem.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->enemies = std::make_unique<EnemyAttackSystem>();
     s->combat = std::make_unique<CombatSystem>();
     s->projectiles = std::make_unique<ProjectileSystem>();
+    s->tasks = std::make_unique<TaskSystem>();
+    s->overlays = std::make_unique<SettlementOverlays>();
     fillAll(*s);
     return s;
 }
