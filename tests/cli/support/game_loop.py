@@ -2,9 +2,9 @@
 """Plays the game's whole loop from a fresh data folder with taps and keys only, looking at the harness
 state between moves as a player looks at the screen: the cover and its menu, the map, level 1's task
 dialog, level 1 fought and won through its beginner guides, the score screen, the map with the paid
-gold on its counter, the shop's guided katana purchase, the achievements, back to the cover and the
-endless mode's lock. Then, the game started again: the daily gift, sound off, help, about and the
-quit dialog. Checks the harness state, the map's counter in the dump and the saved files.
+gold on its counter, the shop's guided katana purchase, the achievements, the daily gift, back to the
+cover and the endless mode's lock. Then, the game started again: sound off, the map without a second
+gift, the shop by Back, help, about and the quit dialog. Checks the harness state, the map's counter in the dump and the saved files.
 
 Usage: game_loop.py ZOMBIE RESOURCES WORKDIR [SHOTS]
 With SHOTS, screenshots along the loop are written there.
@@ -43,6 +43,7 @@ class Game:
                                       str(SEED), "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self.err, text=True)
         self.watchdog = threading.Timer(600, self.proc.kill)
+        self.watchdog.daemon = True  # a failed check exits at once, the game with it
         self.watchdog.start()
         self.do("frames 3")
 
@@ -213,10 +214,17 @@ def first_visit(zombie, resources, data, shots):
     s = g.state("tap-node map_achievement", "frames 5")
     expect(name, s["sceneName"] == "ArchieveMent" and len(s["achievements"]["list"]) == 21, "the achievement list", s)
     g.shot("achievements")
-    s = g.state("back", "frames 5")
-    expect(name, s["sceneName"] == "SelectGateScene", "Back: the map again", s)
-    s = g.state("back", "frames 5")
-    expect(name, s["sceneName"] == "LoginScene", "Back on the map: the cover", s)
+    s = g.state("tap-node achievement_back", "frames 5")
+    expect(name, s["sceneName"] == "SelectGateScene", "its back button: the map again", s)
+    # Each entry replays level 2's unlock; after it, with the shop guide done, the day's gift is offered.
+    s = g.state(f"frames {UNLOCK_FRAMES}")
+    expect(name, s["selectGate"]["dialog"] == "gift", "the map, its gift", s["selectGate"])
+    s = g.state("tap-node button", "frames 60")
+    gold = show_save(zombie, data)["zombieData.dat"]["goldMoney"]
+    expect(name, gold == save["goldMoney"] + GIFT_DAY1 and s["goldMoney"] == gold
+           and label(g.dump(), "gold_counter") == str(gold), "the gift's gold on the map's counter", s)
+    s = g.state("tap-node map_back", "frames 5")
+    expect(name, s["sceneName"] == "LoginScene", "the map's back button: the cover", s)
     s = g.state("tap 480 320", "frames 40", "tap-node menu_endless", "frames 30")
     expect(name, s["cover"]["dialog"] == "notice" and s["sceneName"] == "LoginScene",
            "the endless mode waits for level 10", s["cover"])
@@ -226,7 +234,7 @@ def first_visit(zombie, resources, data, shots):
     s = g.state("tap-node button_yes02", "frames 40")
     expect(name, s["cover"]["dialog"] == "none" and s["cover"]["menuShown"], "the notice closes on the menu", s["cover"])
     g.close()
-    return save["goldMoney"]
+    return gold
 
 
 def second_visit(zombie, data, gold, shots):
@@ -235,10 +243,8 @@ def second_visit(zombie, data, gold, shots):
     s = g.state("key Return down", "key Return up", "frames 40", "key M down", "key M up", "frames 1")
     expect(name, not s["cover"]["soundOn"] and not s["audio"]["musicPlaying"], "M: sound off", s)
     s = g.state("key M down", "key M up", "tap-node menu_campaign", f"frames {UNLOCK_FRAMES}")
-    expect(name, s["selectGate"]["dialog"] == "gift" and s["physicalForce"] == 3, "the map, its gift", s)
-    s = g.state("tap-node button", "frames 60")
-    expect(name, s["goldMoney"] == gold + GIFT_DAY1 and label(g.dump(), "gold_counter") == str(gold + GIFT_DAY1),
-           "the gift's gold on the map's counter", s)
+    expect(name, s["selectGate"]["dialog"] == "none" and s["physicalForce"] == 3 and s["goldMoney"] == gold,
+           "the map again the same day: no second gift", s)
     s = g.state("tap-node map_shop", "frames 30")
     expect(name, s["selectGate"]["shopOpen"], "the shop opens over the map", s)
     s = g.state("back", "frames 30")
@@ -254,7 +260,7 @@ def second_visit(zombie, data, gold, shots):
     expect(name, s["cover"]["dialog"] == "quit", "Back closes about, the next Back asks to quit", s)
     left = g.close("tap-node button_yes", "frames 2", "state")
     expect(name, left == [], "yes ends the game", left)
-    expect(name, show_save(zombie, data)["zombieData.dat"]["goldMoney"] == gold + GIFT_DAY1, "the gold is saved")
+    expect(name, show_save(zombie, data)["zombieData.dat"]["goldMoney"] == gold, "the gold is saved")
 
 
 def main():
