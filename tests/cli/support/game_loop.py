@@ -4,7 +4,8 @@ state between moves as a player looks at the screen: the cover and its menu, the
 dialog, level 1 fought and won through its beginner guides, the score screen, the map with the paid
 gold on its counter, the shop's guided katana purchase, the achievements, the daily gift, back to the
 cover and the endless mode's lock. Then, the game started again: sound off, the map without a second
-gift, the shop by Back, help, about and the quit dialog. Checks the harness state, the map's counter in the dump and the saved files.
+gift, the shop by Back, help, about and the quit dialog. Checks the harness state, the map's counter
+in the dump and the saved files.
 
 Usage: game_loop.py ZOMBIE RESOURCES WORKDIR [SHOTS]
 With SHOTS, screenshots along the loop are written there.
@@ -232,7 +233,8 @@ def first_visit(zombie, resources, data, shots):
     expect(name, any(n.get("text") == notice for n in nodes(g.dump())), f"the notice says \"{notice}\"")
     g.shot("endless_locked")
     s = g.state("tap-node button_yes02", "frames 40")
-    expect(name, s["cover"]["dialog"] == "none" and s["cover"]["menuShown"], "the notice closes on the menu", s["cover"])
+    expect(name, s["cover"]["dialog"] == "none" and s["cover"]["menuShown"], "the notice closes on the menu",
+           s["cover"])
     g.close()
     return gold
 
