@@ -1,8 +1,10 @@
 #include "battle/BattleSystems.h"
 
 #include "battle/EnemyGenerator.h"
+#include "battle/DebrisPhysics.h"
 #include "battle/EnemySystem.h"
 #include "battle/GameScene.h"
+#include "battle/GameSceneHud.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     auto s = std::make_unique<BattleSystems>();
     s->generator = std::make_unique<EnemyGenerator>();
     s->enemies = std::make_unique<EnemySystem>();
+    s->hud = std::make_unique<GameSceneHud>();
+    s->physics = std::make_unique<DebrisPhysics>();
     fillAll(*s);
     return s;
 }

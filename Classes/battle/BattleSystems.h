@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zge {
+class DumpWriter;
 class Node;
 }
 
@@ -125,21 +126,46 @@ public:
     virtual void bombDefusal(GameScene*) {}   // demolition levels, every frame
 };
 
-/// The battle's HUD beyond the joystick and the attack button.
+/// The battle's HUD beyond the joystick and the attack button: life, gold, weapons and ammunition,
+/// the switch, reload, skill and pause buttons.
 class BattleHud {
 public:
     virtual ~BattleHud() = default;
     /// The reload indicator and the escape arrows, each only when it exists and is shown.
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// Builds the HUD when the scene enters the stage.
+    virtual void build(GameScene*) {}
+    /// The hero's life has changed (the escort's bar on escort levels).
+    virtual void refreshLife(GameScene*) {}
+    virtual void refreshGold(GameScene*) {}
+    /// The ammunition display; with `consume` one shot of the weapon in hand is spent first (the base
+    /// only spends it).
+    virtual void refreshBullets(GameScene*, bool consume);
+    /// A desktop key or controller button the HUD answers (switch, reload, skill, pause); false when
+    /// it is not one of its keys.
+    virtual bool key(GameScene*, const std::string& /*name*/, bool /*down*/) { return false; }
+    /// The harness `state` fields of the HUD (inside "battle").
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The physics world of debris and spent cases.
 class BattlePhysics {
 public:
     virtual ~BattlePhysics() = default;
+    /// The map has entered the stage: its world is made (and goes with the map).
+    virtual void attach(GameMap*) {}
     /// The endless scroll moves every body by dx (half the scroll).
     virtual void shiftBodies(float /*dx*/) {}
     virtual void ejectCase(GameScene*, float /*facing*/) {}
+    /// Three to five pieces of gore at (x, y) of the map's object layer, with the enemy's debris values.
+    virtual void enemyGore(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
+                           float /*restitution*/, float /*strength*/) {}
+    /// The four fragments of a road barrier.
+    virtual void barrierFragments(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
+                                  float /*restitution*/, float /*strength*/) {}
+    /// A spent case at (x, y) kicked back against `direction`.
+    virtual void shellCase(GameMap*, float /*x*/, float /*y*/, int /*direction*/, float /*strength*/) {}
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// What stops or ends a battle on top of it: pause, revive offer, failure and settlement layers.

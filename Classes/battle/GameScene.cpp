@@ -215,6 +215,7 @@ void GameScene::placeHud()
         draw_sprite(getHudLayer(), &attackButton, "gameScene_attack.png", 816 + R, 499 + B, 10);
         if (attackButton)
             attackButton->setName("attackButton");
+        systems().hud->build(this);
     }
     if (!rocker) {
         zge::Sprite* knob = zge::Sprite::createWithSpriteFrameName("gamescene_aim_wave.png");
@@ -405,7 +406,7 @@ void GameScene::continuousFire()
     }
     systems().physics->ejectCase(this, p->getDirect());
     if (!skillRunning())
-        --p->bulletNum;
+        systems().hud->refreshBullets(this, true);
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);
 }
 
@@ -442,9 +443,11 @@ void GameScene::GameScene_update(float dt)
     const int32_t now = millisecondNow();
     if (gameMap->skillRunning) {
         skillNowTime = now;
+        gameMap->gameSkillSlotPosUpdate();
         if (elapsedMs(now, skillStartTime) / 1000 >= skillAttr.continueTime / 1000) {
+            // The charge restarted with the skill; one completed meanwhile is kept.
             gameMap->skillRunning = false;
-            gameMap->skillCharged = false;
+            gameMap->gameSkillSlotRemove();
             skillActive = false;
         } else if (clampHeroIndex(gameHistoryData.currentHero) == USER_MODE_LION) {
             ++whitenTickCount;
@@ -519,6 +522,7 @@ void GameScene::gameOver(const std::string& text)
     if (gameMap) {
         gameMap->getEnemyGenerator()->clearCallUpArrays();
         gameMap->stopGameMapSchedule();
+        gameMap->handleGameSkillShortCutPause();
     }
     GameSceneCanselMainSchedule();
     if (gameMap) {

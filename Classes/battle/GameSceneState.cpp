@@ -52,6 +52,12 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("enemyCount", gameMap ? static_cast<int>(gameMap->enemyArray.size()) : 0);
     w.field("itemCount", gameMap ? static_cast<int>(gameMap->itemArray.size()) : 0);
     w.field("bulletCount", gameMap ? static_cast<int>(gameMap->bulletArray.size()) : 0);
+    w.field("readyDone", gameMap && gameMap->readyDone);
+    w.field("skillRunning", gameMap && gameMap->skillRunning);
+    if (m_systems) {
+        m_systems->hud->writeState(w);
+        m_systems->physics->writeState(w);
+    }
     writeEnemyState(w);
 }
 

@@ -91,6 +91,8 @@ LayoutUseRegistrar reviveUse({"UIStudio/reviveDialog.json",
                                {"dialog_pic02", std::nullopt},
                                {"dialog_label01", K::Label},
                                {"dialog_label02", K::Label}}});
+// The battle HUD's life bar.
+LayoutUseRegistrar hpUse({"UIStudio/hp.json", {}, {{"hp_blood", K::LoadingBar}, {"hp_light", std::nullopt}}});
 LayoutUseRegistrar teachUse({"UIStudio/teach.json", {"teach_appear"}, {{"label", K::Label}}});
 LayoutUseRegistrar noticeUse({"UIStudio/dialogScene.json",
                               {"dialog_appear", "dialog_disappear"},
