@@ -1,0 +1,4 @@
+# The battle HUD keeps its places on three window shapes (dump and screenshot), and the harness shows it.
+add_test(NAME cli.hud_keeps_its_places_on_three_window_shapes
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/hud_shapes.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-hud)
