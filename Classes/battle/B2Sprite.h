@@ -32,7 +32,7 @@ public:
 
 private:
     b2Body* m_body = nullptr;
-    bool m_isDead = false;  // expires 3 s after its body was attached
+    bool m_isDead = false; // expires 3 s after its body was attached
     bool m_isAlive = false;
     bool m_isShell = false;
 };

@@ -159,10 +159,14 @@ public:
     virtual void ejectCase(GameScene*, float /*facing*/) {}
     /// Three to five pieces of gore at (x, y) of the map's object layer, with the enemy's debris values.
     virtual void enemyGore(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
-                           float /*restitution*/, float /*strength*/) {}
+                           float /*restitution*/, float /*strength*/)
+    {
+    }
     /// The four fragments of a road barrier.
     virtual void barrierFragments(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
-                                  float /*restitution*/, float /*strength*/) {}
+                                  float /*restitution*/, float /*strength*/)
+    {
+    }
     /// A spent case at (x, y) kicked back against `direction`.
     virtual void shellCase(GameMap*, float /*x*/, float /*y*/, int /*direction*/, float /*strength*/) {}
     virtual void writeState(zge::DumpWriter&) const {}

@@ -112,7 +112,7 @@ void Box2dHandler::addBodyForSprite(B2Sprite* sprite)
     def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
     def.allowSleep = true;
     b2Body* body = m_world->CreateBody(&def);
-    sprite->retain();  // released with the body
+    sprite->retain(); // released with the body
     sprite->setB2Body(body);
     sprite->setIsDead(true);
     sprite->createTime = millisecondNow();
@@ -145,7 +145,7 @@ void Box2dHandler::addFixtureForSprite(B2Sprite* sprite, double density, float f
     def.isSensor = false;
     def.filter.categoryBits = 1;
     def.filter.maskBits = 0xFFFF;
-    def.filter.groupIndex = -2;  // fragments never hit each other, only the ground
+    def.filter.groupIndex = -2; // fragments never hit each other, only the ground
     sprite->getB2Body()->CreateFixture(&def);
 }
 

@@ -75,7 +75,7 @@ void DebrisPhysics::enemyGore(GameMap*, float x, float y, float density, float f
     Box2dHandler* h = m_handler.get();
     if (!h || !h->getObjectLayer())
         return;
-    const int count = RandomInt(3, 6);  // 3, 4 or 5
+    const int count = RandomInt(3, 6); // 3, 4 or 5
     for (int k = 0; k < count; ++k)
         if (B2Sprite* s = piece(h, box2dImgTable[count - 3][k], x, y, density, friction, restitution, k != 1))
             h->getObjectLayer()->addChild(s, kDebrisZ, kFirstDebrisTag + k);
@@ -108,8 +108,7 @@ void DebrisPhysics::shellCase(GameMap* map, float x, float y, int direction, flo
     h->addBodyForSprite(s);
     h->addFixtureForSprite(s, 8, 0.2f, 0.2f, true);
     parent->addChild(s, 10, kFirstDebrisTag);
-    Box2DUtils::PhysBulletShellExplosion(h->getWorld(), b2Vec2(x / PTM_RATIO, y / PTM_RATIO), 15, strength,
-                                         direction);
+    Box2DUtils::PhysBulletShellExplosion(h->getWorld(), b2Vec2(x / PTM_RATIO, y / PTM_RATIO), 15, strength, direction);
 }
 
 void DebrisPhysics::writeState(zge::DumpWriter& w) const

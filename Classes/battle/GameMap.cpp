@@ -664,8 +664,8 @@ void GameMap::gameReady_act(float)
         const float R = (winSize.width / 960.f - 1.f) * 800.f;
         const float e = winSize.height > 640 ? (winSize.height / 640.f - 1.f) * 120.f : 0.f;
         if (gameScene)
-            if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_exchange.png", zge::Rect(R + 900, 428 + e, 93, 93),
-                                                           0, 6, R + 900, 1, 1))
+            if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_exchange.png",
+                                                           zge::Rect(R + 900, 428 + e, 93, 93), 0, 6, R + 900, 1, 1))
                 gameScene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
         freezeTaskClock();
         return;

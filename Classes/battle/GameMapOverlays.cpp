@@ -47,7 +47,10 @@ BoneSprite* spine(const std::string& base, const char* action)
     return s;
 }
 
-bool taskClockKind() { return gateGeneralData.taskType == TASK_SURVIVE_TIME || gateGeneralData.taskType == TASK_PROTECT_NPC; }
+bool taskClockKind()
+{
+    return gateGeneralData.taskType == TASK_SURVIVE_TIME || gateGeneralData.taskType == TASK_PROTECT_NPC;
+}
 
 } // namespace
 
@@ -136,9 +139,9 @@ void GameMap::handleGameSkillShortCutUI(float seconds)
     skillChargeIcon.reset(makeChargeIcon(this));
     if (!skillChargeIcon)
         return;
-    skillChargeIcon->runAction(zge::Sequence::create(
-        {zge::ProgressTo::create(seconds, 100),
-         zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
+    skillChargeIcon->runAction(
+        zge::Sequence::create({zge::ProgressTo::create(seconds, 100),
+                               zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
 }
 
 void GameMap::handleGameSkillShortCutFull()
@@ -149,9 +152,9 @@ void GameMap::handleGameSkillShortCutFull()
         return;
     chargePaused = false;
     skillChargeIcon->stopAllActions();
-    skillChargeIcon->runAction(zge::Sequence::create(
-        {zge::ProgressTo::create(0.001f, 100),
-         zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
+    skillChargeIcon->runAction(
+        zge::Sequence::create({zge::ProgressTo::create(0.001f, 100),
+                               zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
 }
 
 void GameMap::handleGameSkillShortCutPause()
@@ -173,9 +176,9 @@ void GameMap::handleGameSkillShortCutResume()
     chargePaused = false;
     // The time paused is not charging time: the clock goes on from where the pause left it.
     chargeStartTime = millisecondNow() - static_cast<int32_t>((chargeDuration - chargeRemaining) * 1000.f);
-    skillChargeIcon->runAction(zge::Sequence::create(
-        {zge::ProgressTo::create(chargeRemaining, 100),
-         zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
+    skillChargeIcon->runAction(
+        zge::Sequence::create({zge::ProgressTo::create(chargeRemaining, 100),
+                               zge::CallFunc::create([this] { handleGameSkillShortCutXuliFullCallback(); })}));
 }
 
 void GameMap::handleGameSkillShortCutRemove() { removeSkillCutIcon(); }
@@ -204,8 +207,8 @@ void GameMap::handleGameSkillShortCutXuliFullCallback()
     const float W = winSize.width, H = winSize.height;
     const float R = (W / 960.f - 1.f) * 800.f;
     const float e = H > 640 ? (H / 640.f - 1.f) * 120.f : 0.f;
-    if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_skill_black.png", zge::Rect(R + 732, 545 + e, 83, 83),
-                                                   0, 5, R + 730, 1, 1))
+    if (BeginnerGuid* guide =
+            BeginnerGuid::create("gamescene_skill_black.png", zge::Rect(R + 732, 545 + e, 83, 83), 0, 5, R + 730, 1, 1))
         gameScene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
     gameAllAnimatePause();
 }
@@ -370,8 +373,8 @@ void GameMap::load_enemy_hitBox2dEffect(float x, float y, int, float density, fl
     systems().physics->enemyGore(this, x, y, density, friction, restitution, strength);
 }
 
-void GameMap::load_enemyBarrier_hitBox2dEffect(float x, float y, int, float density, float friction,
-                                               float restitution, float strength)
+void GameMap::load_enemyBarrier_hitBox2dEffect(float x, float y, int, float density, float friction, float restitution,
+                                               float strength)
 {
     systems().physics->barrierFragments(this, x, y, density, friction, restitution, strength);
 }

@@ -74,19 +74,19 @@ void GameSceneHud::build(GameScene* scene)
     const zge::Size win = scene->winSize;
     const float R = shiftRight(win.width), B = shiftDown(win.height);
     zge::Menu* menu = nullptr;
-    scene->draw_buttom_on_layer_center(hud, &menu, "gamescene_exchange.png", nullptr, R + 900, B + 430, 10, 0,
-                                       [this](zge::Ref* s) { GameSceneWeaponChangeShortCutCallback(s); }, nullptr,
-                                       false, 1.2f);
+    scene->draw_buttom_on_layer_center(
+        hud, &menu, "gamescene_exchange.png", nullptr, R + 900, B + 430, 10, 0,
+        [this](zge::Ref* s) { GameSceneWeaponChangeShortCutCallback(s); }, nullptr, false, 1.2f);
     if (zge::MenuItem* item = itemOf(menu))
         item->setName("switchButton");
-    scene->draw_buttom_on_layer_center(hud, &menu, "gamescene_skill_black.png", nullptr, R + 730, B + 547, 10, 0,
-                                       [this](zge::Ref* s) { GameSceneSkillShortCutCallback(s); }, nullptr, false,
-                                       1.2f);
+    scene->draw_buttom_on_layer_center(
+        hud, &menu, "gamescene_skill_black.png", nullptr, R + 730, B + 547, 10, 0,
+        [this](zge::Ref* s) { GameSceneSkillShortCutCallback(s); }, nullptr, false, 1.2f);
     if (zge::MenuItem* item = itemOf(menu))
         item->setName("skillButton");
-    scene->draw_buttom_on_layer_center(hud, &menu, "gamescene_reload_button.png", nullptr, R + 780, B + 440, 10, 0,
-                                       [this](zge::Ref* s) { GameSceneAddWeaponBulletCallback(s); }, nullptr, false,
-                                       1.2f);
+    scene->draw_buttom_on_layer_center(
+        hud, &menu, "gamescene_reload_button.png", nullptr, R + 780, B + 440, 10, 0,
+        [this](zge::Ref* s) { GameSceneAddWeaponBulletCallback(s); }, nullptr, false, 1.2f);
     m_reloadButton.reset(menu);
     if (zge::MenuItem* item = itemOf(menu))
         item->setName("reloadButton");
@@ -143,8 +143,8 @@ void GameSceneHud::drawGameSceneUI()
     if (gold)
         gold->setName("goldIcon");
     zge::Label* label = nullptr;
-    s->met_font_draw_on_layer(hud, &label, std::to_string(gameHistoryData.goldMoney).c_str(), W - 195, 48, false,
-                              false, 30, 10, 0, kFont);
+    s->met_font_draw_on_layer(hud, &label, std::to_string(gameHistoryData.goldMoney).c_str(), W - 195, 48, false, false,
+                              30, 10, 0, kFont);
     if (label) {
         label->setAnchorPoint(zge::Vec2(0, 0.5f));
         label->setName("goldCount");
@@ -242,9 +242,8 @@ void GameSceneHud::drawGameSceneBulletCapacityRefresh(bool consume)
             m_scene->gameMap->holdFlag = true;
             isGamePause = true;
             m_scene->removeChildByTag(kTutorialOverlayTag);
-            if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_reload_button.png",
-                                                           zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780,
-                                                           1.1f, 1.1f))
+            if (BeginnerGuid* guide = BeginnerGuid::create(
+                    "gamescene_reload_button.png", zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780, 1.1f, 1.1f))
                 m_scene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
             gameAllAnimatePause();
             m_scene->gameMap->freezeTaskClock();
@@ -277,10 +276,7 @@ int& GameSceneHud::spareWeapon(int slot)
     return slot == 1 ? m->spareWeapon1 : slot == 2 ? m->spareWeapon2 : m->spareWeapon3;
 }
 
-bool GameSceneHud::heroDying() const
-{
-    return !mqd_player || mqd_player->actionState == PLAYER_ACTION_DEAD;
-}
+bool GameSceneHud::heroDying() const { return !mqd_player || mqd_player->actionState == PLAYER_ACTION_DEAD; }
 
 bool GameSceneHud::isResetCurrentStateSuccessful()
 {
@@ -445,7 +441,8 @@ void GameSceneHud::openGoldNotice(const std::string& text)
         no->setTitleFontSize(18);
         no->addTouchEventListener([this](zge::Ref* s, zge::UITouchEventType t) { goldNoticeButton(s, t); });
     }
-    for (const char* hidden : {"button_yes", "button_yes02", "pic01", "pic02", "dialog_pic02", "diamond", "label_number"})
+    for (const char* hidden :
+         {"button_yes", "button_yes02", "pic01", "pic02", "dialog_pic02", "diamond", "label_number"})
         if (zge::UIWidget* w = root->seekWidgetByName(hidden))
             w->setVisible(false);
     if (auto* word = dynamic_cast<zge::UILabel*>(root->seekWidgetByName("label_word"))) {
@@ -569,7 +566,7 @@ bool GameSceneHud::key(GameScene* scene, const std::string& name, bool down)
         return true;
     }
     if (!m_heldKeys.insert(name).second)
-        return true;  // the key's own repeat
+        return true; // the key's own repeat
     // While a guide is open only the key of the button it points at acts, and takes the guide away
     // as a tap in its cut-out would.
     static const char* const kGuidePicture[] = {"", "gamescene_exchange.png", "gamescene_reload_button.png",
@@ -580,18 +577,13 @@ bool GameSceneHud::key(GameScene* scene, const std::string& name, bool down)
         scene->removeChildByTag(kTutorialOverlayTag);
     }
     switch (role) {
-    case kSwitch:
-        GameSceneWeaponChangeShortCutCallback(nullptr);
-        break;
+    case kSwitch: GameSceneWeaponChangeShortCutCallback(nullptr); break;
     case kReload:
         if (m_reloadButton && m_reloadButton->isVisible())
             GameSceneAddWeaponBulletCallback(nullptr);
         break;
-    case kSkill:
-        GameSceneSkillShortCutCallback(nullptr);
-        break;
-    default:
-        GameScenePauseClickCallback(nullptr);
+    case kSkill: GameSceneSkillShortCutCallback(nullptr); break;
+    default: GameScenePauseClickCallback(nullptr);
     }
     return true;
 }
@@ -624,7 +616,9 @@ void GameSceneHud::writeState(zge::DumpWriter& w) const
     w.beginArray();
     for (int i = 0; i < 4; ++i) {
         const int weapon = i == 0 ? (mqd_player ? mqd_player->weaponId : -1)
-                                  : (i == 1 ? map->spareWeapon1 : i == 2 ? map->spareWeapon2 : map->spareWeapon3);
+                                  : (i == 1   ? map->spareWeapon1
+                                     : i == 2 ? map->spareWeapon2
+                                              : map->spareWeapon3);
         w.beginObject();
         w.field("weaponId", weapon);
         w.field("loaded", normalWeaponLoadItem[i].loaded != 0);

@@ -79,7 +79,7 @@ private:
     zge::RefPtr<CommonDialogue> m_notice;
     zge::RefPtr<zge::UIWidget> m_noticeRoot;
     std::string m_noticeText;
-    bool m_pausedHere = false;  // the pause button paused the battle itself (no pause layer yet)
+    bool m_pausedHere = false; // the pause button paused the battle itself (no pause layer yet)
     std::set<std::string> m_heldKeys;
 };
 

@@ -55,8 +55,8 @@ const char* const WeaponTable[WEAPON_COUNT * 3] = {
     "claws_UI.png",       "claws_UI_lv2.png",       "claws_UI_lv3.png",
 };
 
-const char* const RoleSkillIconTable[HERO_COUNT] = {"skill_pistol.png", "skill_sword.png", "skill_m4.png",
-                                                   "skill_stick.png",  "skill_grenade.png", "skill_shield.png"};
+const char* const RoleSkillIconTable[HERO_COUNT] = {"skill_pistol.png", "skill_sword.png",   "skill_m4.png",
+                                                    "skill_stick.png",  "skill_grenade.png", "skill_shield.png"};
 
 const char* const ZombieTable[ZOMBIE_KIND_COUNT] = {
     "zombie",       "fat_zombie",    "lady_zombie",     "dog_zombie",  "nurse_zombie",    "bomb_zombie",

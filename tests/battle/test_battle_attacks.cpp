@@ -376,7 +376,7 @@ TEST_F(BattleTest, TheSkillFlashFadesEveryFifthFrameAndTheSkillEndsOnItsClock)
     m->getMapLayer()->addChild(shade, -1);
     m->shadeLayer = shade;
     m->skillRunning = true;
-    m->skillCharged = false;  // a skill's start restarts the charge
+    m->skillCharged = false; // a skill's start restarts the charge
     gameScene->skillActive = true;
     gameScene->skillStartTime = millisecondNow();
 
