@@ -1,5 +1,10 @@
-// Start-up cost of the configuration: the game's load of all 29 scripts and the text table, beside
-// the plain lua5.1 interpreter running the same 29 files, and the ratio of the two.
+// Start-up cost of the configuration: the game's load of all 29 scripts and the text table. The
+// headline holds it to the plain Lua library running the same 29 files in this same process (a fresh
+// state with the standard libraries, luaL_dofile of each), plus a plain parse of the same text table:
+// like for like, the two sides taken in turn. The benchmark cases give the parts, and the lua5.1
+// interpreter as a program of its own for reference (its process start is not part of our cost).
+#include "BenchFigure.h"
+
 #include "data/LuaDataMgr.h"
 #include "data/ReadString.h"
 
@@ -9,9 +14,13 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <rapidjson/document.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <spawn.h>
 #include <string>
@@ -24,14 +33,18 @@ namespace {
 
 std::string g_root;
 
+void gameLoad()
+{
+    LuaDataMgr::getInstance()->resetForTesting();
+    ReadString::resetForTesting();
+    LuaDataMgr::getInstance()->loadAllLua();
+    benchmark::DoNotOptimize(ReadString::getInstance()->parse("btn0"));
+}
+
 void BM_gameLoadScriptsAndTexts(benchmark::State& state)
 {
-    for (auto _ : state) {
-        LuaDataMgr::getInstance()->resetForTesting();
-        ReadString::resetForTesting();
-        LuaDataMgr::getInstance()->loadAllLua();
-        benchmark::DoNotOptimize(ReadString::getInstance()->parse("btn0"));
-    }
+    for (auto _ : state)
+        gameLoad();
     if (!LuaDataMgr::getInstance()->failures().empty())
         state.SkipWithError("some scripts did not load");
 }
@@ -44,20 +57,48 @@ void BM_gameLoadScriptsOnly(benchmark::State& state)
     }
 }
 
-// The same files through luaL_dofile in a fresh state, without our loader or a process start.
-void BM_plainLuaInProcess(benchmark::State& state)
+std::vector<std::string> scriptPaths()
 {
     std::vector<std::string> paths;
     for (const char* f : LuaDataMgr::scriptFiles())
         paths.push_back(g_root + "/" + f);
-    for (auto _ : state) {
-        lua_State* L = luaL_newstate();
-        luaL_openlibs(L);
-        for (const auto& p : paths)
-            if (luaL_dofile(L, p.c_str()) != 0)
-                lua_pop(L, 1);
-        lua_close(L);
-    }
+    return paths;
+}
+
+// The same files through luaL_dofile in a fresh state, without our loader or a process start.
+void plainLua(const std::vector<std::string>& paths)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    for (const auto& p : paths)
+        if (luaL_dofile(L, p.c_str()) != 0)
+            lua_pop(L, 1);
+    lua_close(L);
+}
+
+// The text table read and parsed by rapidjson, nothing more.
+void plainTextParse()
+{
+    std::ifstream in(g_root + "/DataJson/userData.json", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    benchmark::DoNotOptimize(doc.IsArray());
+}
+
+void BM_plainLuaInProcess(benchmark::State& state)
+{
+    const std::vector<std::string> paths = scriptPaths();
+    for (auto _ : state)
+        plainLua(paths);
+}
+
+void BM_plainTextParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        plainTextParse();
 }
 
 std::string interpreterChunk()
@@ -100,30 +141,8 @@ void BM_lua51Interpreter(benchmark::State& state)
 BENCHMARK(BM_gameLoadScriptsAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gameLoadScriptsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_plainLuaInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_plainTextParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_lua51Interpreter)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    double gameNs = 0, scriptsNs = 0, inProcessNs = 0, interpreterNs = 0;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.error_occurred)
-                continue;
-            double ns = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
-            const std::string name = r.benchmark_name();
-            if (name.find("BM_gameLoadScriptsAndTexts") == 0)
-                gameNs = ns;
-            else if (name.find("BM_gameLoadScriptsOnly") == 0)
-                scriptsNs = ns;
-            else if (name.find("BM_plainLuaInProcess") == 0)
-                inProcessNs = ns;
-            else if (name.find("BM_lua51Interpreter") == 0)
-                interpreterNs = ns;
-        }
-    }
-};
 
 } // namespace
 
@@ -140,14 +159,31 @@ int main(int argc, char** argv)
     }
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.gameNs > 0 && reporter.interpreterNs > 0)
-        std::printf("game load (29 scripts + text table) / lua5.1 running the 29 files: %.3f (%.2f ms vs %.2f ms)\n",
-                    reporter.gameNs / reporter.interpreterNs, reporter.gameNs / 1e6, reporter.interpreterNs / 1e6);
-    if (reporter.scriptsNs > 0 && reporter.inProcessNs > 0)
-        std::printf("game load of the 29 scripts / luaL_dofile of them in-process: %.3f (%.2f ms vs %.2f ms)\n",
-                    reporter.scriptsNs / reporter.inProcessNs, reporter.scriptsNs / 1e6, reporter.inProcessNs / 1e6);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // The headline is measured here, apart from the cases above, so no flag of theirs changes it.
+    gameLoad();
+    if (!LuaDataMgr::getInstance()->failures().empty()) {
+        std::fprintf(stderr, "bench_lua_load: some scripts did not load\n");
+        return 1;
+    }
+    const std::vector<std::string> paths = scriptPaths();
+    const auto plainBoth = [&] {
+        plainLua(paths);
+        plainTextParse();
+    };
+    const auto scriptsOnly = [] {
+        LuaDataMgr::getInstance()->resetForTesting();
+        LuaDataMgr::getInstance()->loadAllLua();
+    };
+    std::vector<double> both = bench::interleavedRatios(21, 10, gameLoad, plainBoth);
+    std::vector<double> scripts = bench::interleavedRatios(21, 10, scriptsOnly, [&] { plainLua(paths); });
+    std::printf("the 29 scripts alone, game loader / luaL_dofile in-process: median %.3f (min %.3f)\n",
+                bench::median(scripts), bench::minimum(scripts));
+    bench::printFigure("script load (29 scripts + text table) / plain Lua and rapidjson on the same files", both, "x",
+                       1.0);
     return 0;
 }

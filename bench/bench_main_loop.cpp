@@ -1,5 +1,8 @@
 // Cost of one headless main-loop step over a battle-sized tree: 2,000 nodes, 500 running actions and
-// 100 timers. Prints the time per step; the "visit" variant adds the transform walk of drawing.
+// 100 timers. Prints the time per step; the "visit" variant adds the transform walk of drawing. The
+// closing figure line times rounds of steps of the same tree and holds them to the 10 us goal.
+#include "BenchFigure.h"
+
 #include "zge/Actions.h"
 #include "zge/Director.h"
 #include "zge/Layer.h"
@@ -7,6 +10,9 @@
 #include "zge/Scene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace zge;
 
@@ -89,6 +95,43 @@ void BM_MainLoopStepWithVisit(benchmark::State& state)
 }
 BENCHMARK(BM_MainLoopStepWithVisit)->Unit(benchmark::kMicrosecond);
 
+// Rounds of steps after a warm-up, each round giving the mean time of one step.
+std::vector<double> stepRounds(int rounds, int stepsPerRound)
+{
+    build(2000, 500, 100);
+    auto* d = Director::getInstance();
+    if (d->getActionManager()->totalActions() != 500 || d->getScheduler()->timerCount() != 100) {
+        std::fprintf(stderr, "bench_main_loop: the tree does not hold 500 actions and 100 timers\n");
+        return {};
+    }
+    for (int i = 0; i < 300; ++i)
+        d->mainLoopStep(1.f / 60.f);
+    std::vector<double> us;
+    for (int r = 0; r < rounds; ++r) {
+        double s = bench::secondsOf([&] {
+            for (int i = 0; i < stepsPerRound; ++i)
+                d->mainLoopStep(1.f / 60.f);
+        });
+        us.push_back(s * 1e6 / stepsPerRound);
+    }
+    d->reset();
+    return us;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // One argument of our own: the number of rounds for the figure (21 by default).
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    if (argc > 2 && benchmark::ReportUnrecognizedArguments(argc - 1, argv + 1))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::vector<double> us = stepRounds(rounds, 1000);
+    if (us.empty())
+        return 1;
+    bench::printFigure("engine step (2,000 nodes, 500 actions, 100 timers)", us, "us", 10.0);
+    return 0;
+}

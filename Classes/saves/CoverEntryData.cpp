@@ -1,7 +1,6 @@
 #include "saves/CoverEntryData.h"
 
 #include "saves/GameData.h"
-#include "data/LuaDataMgr.h"
 #include "saves/PhysicalForce.h"
 
 #include "zge/Log.h"
@@ -24,7 +23,8 @@ public:
 
 void runCoverEntryDataSteps()
 {
-    LuaDataMgr::getInstance()->loadAllLua();
+    // The scripts load when a table is first read (LuaDataMgr::getL): the cover shows none, and
+    // leaving it costs less than holding up the first frame.
     if (!readGameData()) {
         zge::log(zge::LogLevel::Info, "save: no readable saved game; first-start values");
         applyFirstStartDefaults();

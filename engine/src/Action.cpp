@@ -32,15 +32,13 @@ void ActionInterval::step(float dt)
 {
     // The first step already counts its dt: the action was started during the previous frame.
     m_elapsed += dt;
-    float t = m_duration > 0.f ? std::min(1.f, m_elapsed / m_duration) : 1.f;
-    if (m_duration > 0.f && m_elapsed + 1e-6f >= m_duration)
-        t = 1.f;
+    float t = 1.f;
+    if (m_duration > 0.f && m_elapsed + 1e-6f < m_duration)
+        t = std::min(1.f, m_elapsed / m_duration);
     update(t);
     if (t >= 1.f)
         m_done = true;
 }
-
-bool ActionInterval::isDone() const { return m_done; }
 
 void ActionInstant::startWithTarget(Node* target)
 {
@@ -217,19 +215,20 @@ void ActionManager::update(float dt)
     const size_t entries = m_order.size();
     for (size_t i = 0; i < entries; ++i) {
         Entry* e = m_order[i];
-        if (e->paused || e->actions.empty())
+        const size_t n = e->actions.size();
+        if (e->paused || n == 0)
             continue;
         Node* target = e->target;
         target->retain();
-        const size_t n = e->actions.size();
         for (size_t k = 0; k < n && !e->paused; ++k) {
             Action* a = e->actions[k];
             if (!a)
                 continue;
             a->retain();
             a->step(dt);
-            // The step may have stopped it (stopAllActions in a callback) or finished it.
-            if (e->actions.size() > k && e->actions[k] == a && a->isDone()) {
+            // A finished action leaves its slot, unless the step stopped it already (stopAllActions
+            // in a callback) and so emptied or refilled the slot.
+            if (a->isDone() && k < e->actions.size() && e->actions[k] == a) {
                 e->actions[k] = nullptr;
                 m_dirty = true;
                 a->stop();
@@ -237,7 +236,7 @@ void ActionManager::update(float dt)
             }
             a->release();
         }
-        target->autorelease();
+        target->releaseAfterCall();
     }
     m_inUpdate = false;
     compact();

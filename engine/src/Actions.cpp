@@ -22,6 +22,17 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t)
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// The usual ease rates are small whole numbers; multiplying spares a powf per step (the result
+// may differ from powf in the last bit).
+float easePower(float t, float rate)
+{
+    if (rate == 2.f)
+        return t * t;
+    if (rate == 3.f)
+        return t * t * t;
+    return std::pow(t, rate);
+}
+
 // Composite actions hold their parts; unfinished clones get their own copies.
 template <class T>
 T* cloneOf(const T* a)
@@ -264,8 +275,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
         if (!a)
             continue;
         a->retain();
-        s->m_actions.push_back(a);
-        s->m_starts.push_back(total);
+        s->m_parts.push_back({a, total});
         total += a->getDuration();
     }
     s->initWithDuration(total);
@@ -274,8 +284,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence::~Sequence()
 {
-    for (auto* a : m_actions)
-        a->release();
+    for (auto& p : m_parts)
+        p.action->release();
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -287,8 +297,8 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
-    if (m_currentStarted && m_current < m_actions.size())
-        m_actions[m_current]->stop();
+    if (m_currentStarted && m_current < m_parts.size())
+        m_parts[m_current].action->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
@@ -296,11 +306,25 @@ void Sequence::stop()
 void Sequence::update(float t)
 {
     // Work in seconds so that instants between parts fire exactly when the time reaches them.
+    const float time = t >= 1.f ? m_duration : t * m_duration;
+    // Most steps only move the running part along: the first round of advance(), by itself.
+    if (m_currentStarted && t < 1.f && m_target) {
+        const Part& p = m_parts[m_current];
+        const float d = p.action->getDuration();
+        if (time + 1e-6f >= p.start && time + 1e-6f < p.start + d) {
+            p.action->update((time - p.start) / d);
+            return;
+        }
+    }
+    advance(t, time);
+}
+
+void Sequence::advance(float t, float time)
+{
     Node* target = m_target;
-    float time = t >= 1.f ? m_duration : t * m_duration;
-    while (m_current < m_actions.size() && m_target == target && target) {
-        FiniteTimeAction* a = m_actions[m_current];
-        float start = m_starts[m_current];
+    while (m_current < m_parts.size() && m_target == target && target) {
+        FiniteTimeAction* a = m_parts[m_current].action;
+        float start = m_parts[m_current].start;
         float d = a->getDuration();
         if (time + 1e-6f < start)
             break;
@@ -326,8 +350,8 @@ void Sequence::update(float t)
 Action* Sequence::clone() const
 {
     std::vector<FiniteTimeAction*> parts;
-    for (auto* a : m_actions)
-        parts.push_back(cloneOf(a));
+    for (auto& p : m_parts)
+        parts.push_back(cloneOf(p.action));
     return create(parts);
 }
 
@@ -582,7 +606,7 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate)
 void EaseIn::update(float t)
 {
     if (m_inner)
-        m_inner->update(std::pow(t, m_rate));
+        m_inner->update(easePower(t, m_rate));
 }
 Action* EaseIn::clone() const { return create(cloneOf(m_inner), m_rate); }
 
@@ -610,7 +634,7 @@ void EaseInOut::update(float t)
     if (!m_inner)
         return;
     float u = t * 2.f;
-    float v = u < 1.f ? 0.5f * std::pow(u, m_rate) : 1.f - 0.5f * std::pow(2.f - u, m_rate);
+    float v = u < 1.f ? 0.5f * easePower(u, m_rate) : 1.f - 0.5f * easePower(2.f - u, m_rate);
     m_inner->update(v);
 }
 Action* EaseInOut::clone() const { return create(cloneOf(m_inner), m_rate); }

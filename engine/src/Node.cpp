@@ -173,18 +173,6 @@ Scene* Node::getScene() const
 
 // --- transform -----------------------------------------------------------------------------------
 
-void Node::markTransformDirty()
-{
-    m_transformDirty = true;
-    onTransformChanged();
-}
-
-void Node::setPosition(const Vec2& p)
-{
-    m_position = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& a)
 {
     m_anchor = a;

@@ -6,15 +6,13 @@ namespace zge {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++m_refCount; }
-
-void Ref::release()
+void Ref::releaseLast()
 {
     ZGE_ASSERT(m_refCount > 0, "release of an object with no reference left");
     if (m_refCount == 0)
         return;
-    if (--m_refCount == 0)
-        delete this;
+    m_refCount = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease()

@@ -25,6 +25,7 @@ void Scheduler::schedule(Callback cb, Ref* target, const std::string& key, float
 {
     if (Timer* t = findTimer(target, key)) {
         // Re-scheduling keeps the countdown: callers re-arm the same timer every frame.
+        retireCallback(t->cb);
         t->cb = std::move(cb);
         t->interval = std::max(0.f, interval);
         t->repeat = repeat;
@@ -58,18 +59,31 @@ void Scheduler::unschedule(Ref* target, const std::string& key)
     auto it = m_targets.find(target);
     if (it == m_targets.end())
         return;
-    auto& timers = it->second.timers;
-    for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i]->key == key) {
-            timers[i]->dead = true;
-            timers.erase(timers.begin() + static_cast<long>(i));
-            m_needsCompact = true;
-            break;
+    for (Timer* t : it->second.timers) {
+        if (t->key == key) {
+            unscheduleTimer(t);
+            return;
         }
     }
     dropTargetIfEmpty(target);
+}
+
+void Scheduler::unscheduleTimer(Timer* t)
+{
+    auto& timers = t->state->timers;
+    timers.erase(std::find(timers.begin(), timers.end(), t));
+    t->dead = true;
+    m_needsCompact = true;
+    dropTargetIfEmpty(t->target);
     if (!m_inUpdate)
         compact();
+}
+
+void Scheduler::retireCallback(Callback& cb)
+{
+    // The callback being replaced may be the one running now: keep it alive until the pass ends.
+    if (m_inUpdate && cb)
+        m_retired.push_back(std::move(cb));
 }
 
 bool Scheduler::isScheduled(Ref* target, const std::string& key) const { return findTimer(target, key) != nullptr; }
@@ -79,6 +93,7 @@ void Scheduler::scheduleUpdate(Callback cb, Ref* target, int priority, bool paus
     auto& state = m_targets[target];
     state.paused = paused;
     if (state.update) {
+        retireCallback(state.update->cb);
         state.update->cb = std::move(cb);
         return;
     }
@@ -181,16 +196,17 @@ void Scheduler::update(float dt)
     ++m_frame;
     m_inUpdate = true;
     // Entries added during this pass land at the end (or, for updates, may shift the vector), so
-    // walk by index and skip anything born in this frame.
+    // walk by index and skip anything born in this frame. Entries themselves stay put until the
+    // pass ends, and a callback replaced while it runs is retired, not destroyed, so each call
+    // runs from its entry without a copy.
     for (size_t i = 0; i < m_updates.size(); ++i) {
         Update* u = m_updates[i].get();
         if (u->dead || u->bornFrame == m_frame || u->state->paused)
             continue;
-        Callback cb = u->cb; // the callback may replace or drop its own entry
         Ref* target = u->target;
         target->retain();
-        cb(dt);
-        target->autorelease();
+        u->cb(dt);
+        target->releaseAfterCall();
     }
     const size_t count = m_timers.size();
     for (size_t i = 0; i < count && i < m_timers.size(); ++i) {
@@ -216,16 +232,15 @@ void Scheduler::update(float dt)
         }
         ++t->timesExecuted;
         bool last = t->repeat != kRepeatForever && t->timesExecuted > t->repeat;
-        Callback cb = t->cb;
         Ref* target = t->target;
-        std::string key = t->key;
         target->retain();
         if (last)
-            unschedule(target, key); // a one-shot may schedule itself again from its callback
-        cb(static_cast<float>(fireDt));
-        target->autorelease();
+            unscheduleTimer(t); // a one-shot may schedule itself again from its callback
+        t->cb(static_cast<float>(fireDt));
+        target->releaseAfterCall();
     }
     m_inUpdate = false;
+    m_retired.clear();
     compact();
 }
 

@@ -45,6 +45,8 @@ TEST_F(EngineTest, EasesArePowerCurvesOfTheirRate)
     };
     const std::vector<Case> cases = {
         {"in", [](ActionInterval* a) { return EaseIn::create(a, 3.f); }, [](double t) { return std::pow(t, 3.0); }},
+        {"in2", [](ActionInterval* a) { return EaseIn::create(a, 2.f); }, [](double t) { return t * t; }},
+        {"in2.5", [](ActionInterval* a) { return EaseIn::create(a, 2.5f); }, [](double t) { return std::pow(t, 2.5); }},
         {"out", [](ActionInterval* a) { return EaseOut::create(a, 3.f); },
          [](double t) { return std::pow(t, 1.0 / 3.0); }},
         {"inout", [](ActionInterval* a) { return EaseInOut::create(a, 3.f); },

@@ -3,6 +3,7 @@
 #include "zge/Actions.h"
 #include "zge/Node.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,4 +199,82 @@ TEST_F(EngineTest, MemberFunctionTimersByName)
     frames(1);
     EXPECT_EQ(b->log, (std::vector<std::string>{"act", "update", "update"}));
     b->release();
+}
+
+TEST_F(EngineTest, ACallbackMayReplaceOrReArmItselfWhileItRuns)
+{
+    Node* n = Node::create();
+    scene->addChild(n);
+    std::vector<std::string> log;
+    // The captured string lives in the callback being replaced: it must outlive the call.
+    std::string name = std::string(40, 'x') + "first";
+    n->schedule(
+        [&log, n, name](float) {
+            n->schedule([&log](float) { log.push_back("second"); }, "tick");
+            log.push_back(name.substr(40));
+        },
+        "tick");
+    int rearmed = 0;
+    std::function<void(float)> again = [&](float) {
+        if (++rearmed < 3)
+            n->scheduleOnce(again, "again", 0.f);
+    };
+    n->scheduleOnce(again, "again", 0.f);
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "second"}));
+    EXPECT_EQ(rearmed, 3); // one firing a frame, then it stays unscheduled
+    EXPECT_FALSE(n->isScheduled("again"));
+}
+
+TEST_F(EngineTest, UnschedulingDuringAPassStopsLaterTimersInThatPass)
+{
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    std::vector<std::string> log;
+    a->schedule(
+        [&](float) {
+            log.push_back("a");
+            b->unschedule("b1");
+            a->unscheduleAllCallbacks();
+            log.push_back("a still running");
+        },
+        "a");
+    a->schedule([&](float) { log.push_back("a2"); }, "a2");
+    b->schedule([&](float) { log.push_back("b1"); }, "b1");
+    b->schedule([&](float) { log.push_back("b2"); }, "b2");
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a still running", "b2", "b2"}));
+    EXPECT_FALSE(a->isScheduled("a2"));
+    EXPECT_TRUE(b->isScheduled("b2"));
+}
+
+TEST_F(EngineTest, ATargetWhoseCallbackDropsTheLastReferenceLivesUntilTheFrameEnds)
+{
+    struct Counted : Ref {
+        bool* gone;
+        explicit Counted(bool* g) : gone(g) {}
+        ~Counted() override { *gone = true; }
+    };
+    bool gone = false;
+    auto* held = new Counted(&gone);
+    Node* later = Node::create();
+    scene->addChild(later);
+    bool goneSeenLater = true;
+    auto* sch = Director::getInstance()->getScheduler();
+    sch->schedule([held](float) { held->release(); }, held, "drop", 0.f, 0, 0.f, false);
+    later->schedule([&](float) { goneSeenLater = gone; }, "look");
+    frames(1);
+    EXPECT_FALSE(goneSeenLater); // alive for the rest of that frame
+    EXPECT_TRUE(gone);           // and freed with the frame's pool
+
+    // A target someone else still holds comes out of the frame with its references as they were.
+    Node* kept = Node::create();
+    scene->addChild(kept);
+    kept->schedule([](float) {}, "tick");
+    frames(1);
+    const unsigned before = kept->getReferenceCount();
+    frames(3);
+    EXPECT_EQ(kept->getReferenceCount(), before);
 }

@@ -59,8 +59,9 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override;
+    // Final: wrappers (repeats, eases) step their inner action with a direct call.
+    void step(float dt) final;
+    bool isDone() const final { return m_done; }
     float getElapsed() const { return m_elapsed; }
 
 protected:

@@ -141,10 +141,17 @@ public:
     void update(float t) override;
     Action* clone() const override;
 protected:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<float> m_starts;
+    struct Part {
+        FiniteTimeAction* action;
+        float start; // seconds into the sequence
+    };
+    std::vector<Part> m_parts; // one block: the step reads both for every running sequence
     size_t m_current = 0;
     bool m_currentStarted = false;
+
+private:
+    // Starts, finishes and steps parts until the one that runs at `time` (seconds).
+    void advance(float t, float time);
 };
 
 /// Runs actions together; lasts as long as the longest.

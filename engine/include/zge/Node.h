@@ -78,7 +78,12 @@ public:
 
     // --- transform ---------------------------------------------------------------------------
     const Vec2& getPosition() const { return m_position; }
-    void setPosition(const Vec2& p);
+    // Inline: moves are the commonest call of a running action.
+    void setPosition(const Vec2& p)
+    {
+        m_position = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
@@ -206,22 +211,14 @@ public:
     virtual bool matchesLookupKey(const std::string& key) const;
 
 protected:
-    /// Hooks for subclasses that must react to geometry changes.
-    virtual void onTransformChanged() {}
-    void markTransformDirty();
+    void markTransformDirty() { m_transformDirty = true; }
 
 private:
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 
-    std::vector<Node*> m_children;
-    Node* m_parent = nullptr;
-    int m_tag = -1;
-    std::string m_name;
-    int m_zOrder = 0;
-    unsigned m_orderOfArrival = 0;
-    void* m_userData = nullptr;
-
+    // Geometry first: with the reference count it shares the cache line that every running
+    // action touches once a frame.
     Vec2 m_position;
     Vec2 m_anchor;
     Size m_contentSize;
@@ -231,6 +228,14 @@ private:
     bool m_flipX = false, m_flipY = false;
     mutable bool m_transformDirty = true;
     mutable AffineTransform m_transform;
+
+    std::vector<Node*> m_children;
+    Node* m_parent = nullptr;
+    int m_tag = -1;
+    std::string m_name;
+    int m_zOrder = 0;
+    unsigned m_orderOfArrival = 0;
+    void* m_userData = nullptr;
 
     bool m_visible = true;
     uint8_t m_realOpacity = 255, m_displayedOpacity = 255;

@@ -10,18 +10,34 @@ namespace zge {
 /// functions hand that reference to the autorelease pool, so an object nobody retains by the end of
 /// the frame is freed. Parents retain their children, arrays their elements, the engine its running
 /// scene. While the engine calls into an object (timer, action, touch, key) it holds an extra
-/// reference that is given back at the end of the frame, so a callback may remove and release its own
-/// node safely.
+/// reference; should the call drop every other one, the object lives on until the end of the frame,
+/// so a callback may remove and release its own node safely.
 class Ref {
 public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: the frame loop takes and gives back a reference around every callback it makes.
+    void retain() { ++m_refCount; }
     /// Drops one reference and deletes the object when none is left.
-    void release();
+    void release()
+    {
+        if (m_refCount > 1)
+            --m_refCount;
+        else
+            releaseLast();
+    }
     /// Drops one reference when the current frame's pool drains.
     Ref* autorelease();
+    /// Gives back a reference taken for a call: at once while someone else still holds the object,
+    /// else when the frame's pool drains, so the object outlives the call that let go of it.
+    void releaseAfterCall()
+    {
+        if (m_refCount > 1)
+            --m_refCount;
+        else
+            autorelease();
+    }
     unsigned getReferenceCount() const { return m_refCount; }
 
 protected:
@@ -29,6 +45,8 @@ protected:
     virtual ~Ref();
 
 private:
+    void releaseLast();
+
     unsigned m_refCount = 1;
 };
 

@@ -17,10 +17,11 @@ namespace zge {
 /// (so two per-frame timers of one target always run in that order). A timer takes part from the
 /// first timer pass that begins after it was scheduled, and its time counts from that pass: one
 /// scheduled by a timer or an update waits for the next frame; one scheduled by a touch handler,
-/// the Back key or an action runs in the coming pass. Timers may be scheduled and unscheduled from
-/// inside any callback, including their own. Each call holds a reference on the target until the
-/// end of the frame, so a callback may release its own node. Targets that are not nodes must
-/// unschedule themselves before they are destroyed (nodes do it in their destructor).
+/// the Back key or an action runs in the coming pass. Timers may be scheduled, re-scheduled and
+/// unscheduled from inside any callback, including their own. Each call holds a reference on the
+/// target; a target whose callback dropped every other reference lives until the end of the frame,
+/// so a callback may release its own node. Targets that are not nodes must unschedule themselves
+/// before they are destroyed (nodes do it in their destructor).
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -77,12 +78,15 @@ private:
         Update* update = nullptr;
     };
     Timer* findTimer(Ref* target, const std::string& key) const;
+    void unscheduleTimer(Timer* t);
+    void retireCallback(Callback& cb);
     void dropTargetIfEmpty(Ref* target);
     void compact();
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<Update>> m_updates;
     std::unordered_map<Ref*, TargetState> m_targets;
+    std::vector<Callback> m_retired; // callbacks replaced during the pass, freed after it
     uint64_t m_frame = 1;
     bool m_inUpdate = false;
     bool m_needsCompact = false;

@@ -19,11 +19,15 @@ public:
     /// A texture over generated pixels (labels, render targets). `file` stays empty.
     static std::shared_ptr<Texture> fromImage(Image image);
 
-    const Image& image() const { return m_image; }
-    int pixelsWide() const { return m_image.width(); }
-    int pixelsHigh() const { return m_image.height(); }
+    const Image& image() const
+    {
+        decodeIfPending();
+        return m_image;
+    }
+    int pixelsWide() const { return image().width(); }
+    int pixelsHigh() const { return image().height(); }
     Size contentSize() const { return Size(float(pixelsWide()), float(pixelsHigh())); }
-    bool valid() const { return m_image.valid(); }
+    bool valid() const { return image().valid(); }
 
     /// The resource file the pixels came from, or "" for generated ones.
     const std::string& file() const { return m_file; }
@@ -31,7 +35,11 @@ public:
     /// Replaces the pixels (a label's new text, a render target's new contents).
     void setImage(Image image);
     /// Direct pixel access for writers; call `markChanged()` afterwards.
-    Image& mutableImage() { return m_image; }
+    Image& mutableImage()
+    {
+        decodeIfPending();
+        return m_image;
+    }
     void markChanged() { ++m_generation; }
     /// Decodes the file again. False (pixels kept) when there is no file or it no longer decodes.
     bool reload();
@@ -46,7 +54,17 @@ public:
 private:
     friend class TextureCache;
     Texture() = default;
-    Image m_image;
+    void decodeIfPending() const
+    {
+        if (m_pending)
+            decodePending();
+    }
+    void decodePending() const;
+
+    // A file's pixels are decoded when first asked for: an atlas whose frames are only laid out,
+    // never drawn (headless runs), costs no decoding.
+    mutable Image m_image;
+    mutable bool m_pending = false;
     std::string m_file;
     bool m_antiAlias = true;
     uint64_t m_generation = 1;
@@ -58,8 +76,9 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    /// The texture of a resource picture, decoded on first use. A missing or broken file logs once and
-    /// gives a 2 x 2 magenta placeholder texture (kept under that name) so screens still lay out.
+    /// The texture of a resource picture, decoded when its pixels or size are first asked for. A
+    /// missing or broken file logs once and gives a 2 x 2 magenta placeholder texture (kept under
+    /// that name) so screens still lay out; a missing one logs here, a broken one when decoded.
     std::shared_ptr<Texture> addImage(const std::string& name);
     /// The cached texture or null; never loads.
     std::shared_ptr<Texture> getTextureForKey(const std::string& name) const;

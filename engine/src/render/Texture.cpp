@@ -1,5 +1,6 @@
 #include "zge/Texture.h"
 
+#include "zge/FileUtils.h"
 #include "zge/Log.h"
 
 namespace zge {
@@ -11,8 +12,22 @@ std::shared_ptr<Texture> Texture::fromImage(Image image)
     return t;
 }
 
+void Texture::decodePending() const
+{
+    m_pending = false;
+    m_image = Image::loadResource(m_file);
+    if (!m_image.valid()) {
+        // Magenta stands out in screenshots; the log already named the file.
+        m_image = Image::create(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                m_image.setPixel(x, y, 0xFFFF00FF);
+    }
+}
+
 void Texture::setImage(Image image)
 {
+    m_pending = false;
     m_image = std::move(image);
     ++m_generation;
 }
@@ -21,6 +36,10 @@ bool Texture::reload()
 {
     if (m_file.empty())
         return false;
+    if (m_pending) {
+        ++m_generation; // never decoded: it reads the file as it is now when first used
+        return true;
+    }
     Image img = Image::loadResource(m_file);
     if (!img.valid())
         return false;
@@ -41,14 +60,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name)
         return it->second;
     std::shared_ptr<Texture> t(new Texture());
     t->m_file = name;
-    t->m_image = Image::loadResource(name);
-    if (!t->m_image.valid()) {
-        // Magenta stands out in screenshots; the log already named the file.
-        t->m_image = Image::create(2, 2);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                t->m_image.setPixel(x, y, 0xFFFF00FF);
-    }
+    t->m_pending = true;
+    if (!FileUtils::instance().isFileExist(name))
+        t->decodePending(); // says now that it is missing
     m_textures[name] = t;
     return t;
 }
