@@ -11,7 +11,7 @@ namespace {
 const char* keyOf(int source)
 {
     // By source: the stick's and the d-pad's sides, the two attack buttons, then the HUD's buttons.
-    static const char* const kKeys[] = {"PadLeft",   "PadRight",  "PadLeft",  "PadRight", "PadAttack",
+    static const char* const kKeys[] = {"PadLeft",   "PadRight",  "PadLeft",   "PadRight", "PadAttack",
                                         "PadAttack", "PadSwitch", "PadReload", "PadSkill", "PadPause"};
     return kKeys[source];
 }
