@@ -3,6 +3,7 @@
 #include "BattleTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "battle/GameSceneHud.h"
 #include "data/HeroWeaponData.h"
@@ -392,6 +393,34 @@ TEST_F(HudTest, TheNextWaveBannerWaitsForTheReadySequence)
     EXPECT_EQ(map()->nextWaveBanner->GetActionName(), "nextwave");
     frames(240);
     EXPECT_EQ(map()->nextWaveBanner.get(), nullptr);
+}
+
+TEST_F(HudTest, ABannerNameThatCouldLeaveItsFolderIsSkipped)
+{
+    loadout({USER_ID_PISTOL});
+    enter(2);
+    waitReady();
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case c : {Case{"next_wave_en", true}, Case{"", false}, Case{"../next_wave_en", false},
+                         Case{"a/b", false}, Case{"a\\\\b", false}}) {
+        const char* name = c.name;
+        // A text table of our own, read from a resource folder of our own.
+        std::filesystem::create_directories(dataDir + "/DataJson");
+        std::FILE* f = std::fopen((dataDir + "/DataJson/texts.json").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "[{\"id\": \"pic_stage_text0\", \"content1\": \"%s\"}]", name);
+        std::fclose(f);
+        const std::string root = zge::FileUtils::instance().resourceRoot();
+        zge::FileUtils::instance().setResourceRoot(dataDir);
+        const bool read = ReadString::getInstance()->init("DataJson/texts.json");
+        zge::FileUtils::instance().setResourceRoot(root);
+        ASSERT_TRUE(read);
+        map()->drawNextWaveEnemyCome();
+        EXPECT_EQ(map()->nextWaveBanner.get() != nullptr, c.shown) << name;
+    }
 }
 
 TEST_F(HudTest, TheReviveAnimationIgnoresTouchesForItsFirstTenFrames)
