@@ -3,6 +3,7 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/DebrisPhysics.h"
 #include "battle/EnemySystem.h"
+#include "battle/GameMap.h"
 #include "battle/GameScene.h"
 #include "battle/GameSceneHud.h"
 
@@ -41,6 +42,19 @@ void BattleCombat::playerAttacks(GameScene* scene)
 {
     if (scene)
         scene->endSwingAtLastFrame();
+}
+
+// The flash and the charge are the map's own; a pause system may add to them.
+void BattleOverlays::bloodSplash(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->playerHitBloodAction();
+}
+
+void BattleOverlays::pauseSkillShortcut(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->handleGameSkillShortCutPause();
 }
 
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)

@@ -135,12 +135,11 @@ public:
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
     /// Builds the HUD when the scene enters the stage.
     virtual void build(GameScene*) {}
-    /// The hero's life has changed (the escort's bar on escort levels).
-    virtual void refreshLife(GameScene*) {}
+    /// The ammunition counter after a shot has been spent (the count is already lower).
+    virtual void bulletCapacityRefresh(GameScene*) {}
+    /// The life bar after the hero's life has changed.
+    virtual void lifeBarRefresh(GameScene*) {}
     virtual void refreshGold(GameScene*) {}
-    /// The ammunition display; with `consume` one shot of the weapon in hand is spent first (the base
-    /// only spends it).
-    virtual void refreshBullets(GameScene*, bool consume);
     /// A desktop key or controller button the HUD answers (switch, reload, skill, pause); false when
     /// it is not one of its keys.
     virtual bool key(GameScene*, const std::string& /*name*/, bool /*down*/) { return false; }
@@ -157,6 +156,8 @@ public:
     /// The endless scroll moves every body by dx (half the scroll).
     virtual void shiftBodies(float /*dx*/) {}
     virtual void ejectCase(GameScene*, float /*facing*/) {}
+    /// A hit zombie or barrier throws pieces of itself from `from` (its parent's space).
+    virtual void throwDebris(GameScene*, Person*, const zge::Vec2& /*from*/, bool /*barrier*/) {}
     /// Three to five pieces of gore at (x, y) of the map's object layer, with the enemy's debris values.
     virtual void enemyGore(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
                            float /*restitution*/, float /*strength*/)
@@ -178,6 +179,10 @@ public:
     virtual ~BattleOverlays() = default;
     /// Raise the pause layer (Back key while playing, going to the background).
     virtual void gamePause(GameScene*) {}
+    /// The blood splash over the screen when the hero is hurt (the map's flash).
+    virtual void bloodSplash(GameScene*);
+    /// The hero has died: the skill shortcut stops (the map's charge).
+    virtual void pauseSkillShortcut(GameScene*);
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }

@@ -2,6 +2,7 @@
 
 #include "ZombileTools/RandomTools.h"
 #include "battle/B2Sprite.h"
+#include "battle/Enemy.h"
 #include "battle/Box2DUtils.h"
 #include "battle/GameMap.h"
 #include "battle/GameScene.h"
@@ -67,6 +68,19 @@ void DebrisPhysics::ejectCase(GameScene* scene, float facing)
     GameMap* map = scene->gameMap;
     map->load_weapon_attackBox2dBulletShell(mqd_player->getPositionX() - 30 * facing - map->getMapOffsetX(),
                                             mqd_player->getPositionY() + 110, static_cast<int>(facing), 0.32f);
+}
+
+void DebrisPhysics::throwDebris(GameScene* scene, Person* enemy, const zge::Vec2& from, bool barrier)
+{
+    auto* e = dynamic_cast<Enemy*>(enemy);
+    if (!scene || !scene->gameMap || !e)
+        return;
+    const float d = e->gethitBox2dDensityValue(), f = e->gethitBox2dFrictionValue();
+    const float r = e->gethitBox2dRestitutionValue(), s = e->gethitBox2dAmplusValue();
+    if (barrier)
+        scene->gameMap->load_enemyBarrier_hitBox2dEffect(from.x, from.y, 0, d, f, r, s);
+    else
+        scene->gameMap->load_enemy_hitBox2dEffect(from.x, from.y, 0, d, f, r, s);
 }
 
 void DebrisPhysics::enemyGore(GameMap*, float x, float y, float density, float friction, float restitution,

@@ -17,6 +17,8 @@ public:
     void shiftBodies(float dx) override;
     /// A spent case from the hero's gun, behind him.
     void ejectCase(GameScene* scene, float facing) override;
+    /// The hit enemy's own debris values (density, friction, restitution, impulse).
+    void throwDebris(GameScene* scene, Person* enemy, const zge::Vec2& from, bool barrier) override;
     void enemyGore(GameMap* map, float x, float y, float density, float friction, float restitution,
                    float strength) override;
     void barrierFragments(GameMap* map, float x, float y, float density, float friction, float restitution,

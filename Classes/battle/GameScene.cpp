@@ -405,8 +405,11 @@ void GameScene::continuousFire()
             changeAction(PLAYER_ACTION_ATTACK);
     }
     systems().physics->ejectCase(this, p->getDirect());
-    if (!skillRunning())
-        systems().hud->refreshBullets(this, true);
+    if (!skillRunning()) {
+        p->bulletNum = std::max(0, p->bulletNum - 1);
+        weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] = std::max(0, weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] - 1);
+        systems().hud->bulletCapacityRefresh(this);
+    }
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);
 }
 

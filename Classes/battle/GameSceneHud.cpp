@@ -44,20 +44,6 @@ GameMap* mapOf(GameScene* s) { return s ? s->gameMap : nullptr; }
 
 } // namespace
 
-// The shot spent by a firearm, whether or not a HUD shows it.
-void BattleHud::refreshBullets(GameScene*, bool consume)
-{
-    PLAYER* p = mqd_player;
-    if (!consume || !p || !validWeapon(p->weaponId))
-        return;
-    --p->bulletNum;
-    --weaponBulletCapacityItemNum[p->weaponId];
-    if (p->bulletNum <= 0) {
-        p->bulletNum = 0;
-        weaponBulletCapacityItemNum[p->weaponId] = 0;
-    }
-}
-
 // ---- building -------------------------------------------------------------------------------------------
 
 void GameSceneHud::build(GameScene* scene)
@@ -226,6 +212,28 @@ void GameSceneHud::drawGameScenePartRefresh()
     }
 }
 
+void GameSceneHud::bulletCapacityRefresh(GameScene* scene)
+{
+    m_scene = scene;
+    PLAYER* p = mqd_player;
+    if (p && p->bulletNum <= 0 && !beginnerGuideData.bulletAddBeginnerGuide && mapOf(m_scene)) {
+        // The first empty magazine ever: the battle waits on the reload button.
+        const zge::Size win = m_scene->winSize;
+        const float R = shiftRight(win.width);
+        const float e = win.height > 640 ? (win.height / 640.f - 1.f) * 120.f : 0.f;
+        m_scene->gameMap->holdFlag = true;
+        isGamePause = true;
+        m_scene->removeChildByTag(kTutorialOverlayTag);
+        if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_reload_button.png",
+                                                       zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780, 1.1f,
+                                                       1.1f))
+            m_scene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
+        gameAllAnimatePause();
+        m_scene->gameMap->freezeTaskClock();
+    }
+    drawGameSceneBulletCapacityRefresh(false);
+}
+
 void GameSceneHud::drawGameSceneBulletCapacityRefresh(bool consume)
 {
     PLAYER* p = mqd_player;
@@ -233,21 +241,11 @@ void GameSceneHud::drawGameSceneBulletCapacityRefresh(bool consume)
         return;
     const int w = p->weaponId;
     if (consume) {
-        BattleHud::refreshBullets(m_scene, true);
-        if (p->bulletNum <= 0 && !beginnerGuideData.bulletAddBeginnerGuide && mapOf(m_scene)) {
-            // The first empty magazine ever: the battle waits on the reload button.
-            const zge::Size win = m_scene->winSize;
-            const float R = shiftRight(win.width);
-            const float e = win.height > 640 ? (win.height / 640.f - 1.f) * 120.f : 0.f;
-            m_scene->gameMap->holdFlag = true;
-            isGamePause = true;
-            m_scene->removeChildByTag(kTutorialOverlayTag);
-            if (BeginnerGuid* guide = BeginnerGuid::create(
-                    "gamescene_reload_button.png", zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780, 1.1f, 1.1f))
-                m_scene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
-            gameAllAnimatePause();
-            m_scene->gameMap->freezeTaskClock();
-        }
+        p->bulletNum = std::max(0, p->bulletNum - 1);
+        if (validWeapon(w))
+            weaponBulletCapacityItemNum[w] = std::max(0, weaponBulletCapacityItemNum[w] - 1);
+        bulletCapacityRefresh(m_scene);
+        return;
     }
     if (m_bulletLabel && m_bulletLabel->getParent())
         m_bulletLabel->removeFromParent();

@@ -23,9 +23,9 @@ class GameSceneHud : public BattleHud {
 public:
     void listAnimatedSprites(std::vector<BoneSprite*>& out) override;
     void build(GameScene* scene) override;
-    void refreshLife(GameScene*) override { refreshUIStudioHpAnimate(); }
+    void bulletCapacityRefresh(GameScene*) override;
+    void lifeBarRefresh(GameScene*) override { refreshUIStudioHpAnimate(); }
     void refreshGold(GameScene*) override { refreshDrawGoldCoin(); }
-    void refreshBullets(GameScene*, bool consume) override { drawGameSceneBulletCapacityRefresh(consume); }
     bool key(GameScene* scene, const std::string& name, bool down) override;
     void writeState(zge::DumpWriter& w) const override;
 

@@ -149,7 +149,7 @@ TEST_F(HudTest, TheFirstEmptyMagazineOpensTheReloadGuideAndTheReloadReleasesIt)
     waitReady();
     mqd_player->bulletNum = 1;
     weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] = 1;
-    gameScene->systems().hud->refreshBullets(gameScene, true);
+    hud()->drawGameSceneBulletCapacityRefresh(true);
     EXPECT_TRUE(isGamePause);
     EXPECT_TRUE(map()->holdFlag);
     auto* guide = dynamic_cast<BeginnerGuid*>(gameScene->getChildByTag(kTutorialOverlayTag));
@@ -178,7 +178,7 @@ TEST_F(HudTest, ReloadingWithExactlyTheCostIsRefusedAndAFullWeaponCostsNothing)
     ASSERT_GT(cost, 0);
     mqd_player->bulletNum = 0;
     weaponBulletCapacityItemNum[w] = 0;
-    gameScene->systems().hud->refreshBullets(gameScene, false);
+    hud()->drawGameSceneBulletCapacityRefresh(false);
 
     gameHistoryData.goldMoney = cost; // would leave none: refused
     press("R");
@@ -441,6 +441,25 @@ TEST_F(HudTest, TheReviveAnimationIgnoresTouchesForItsFirstTenFrames)
     EXPECT_EQ(map()->reviveAnimate.get(), nullptr);
 }
 
+TEST_F(HudTest, AHurtHeroSeesOneBloodFlashThatGoesAtItsLastFrame)
+{
+    loadout({USER_ID_PISTOL});
+    enter(2);
+    waitReady();
+    gameScene->systems().overlays->bloodSplash(gameScene);
+    frames(2);
+    gameScene->systems().overlays->bloodSplash(gameScene);  // a second blow replaces the first
+    int shown = 0;
+    for (zge::Node* c : map()->getChildren())
+        shown += c->getName() == "hitBlood" ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    frames(30);
+    EXPECT_EQ(map()->hitBlood.get(), nullptr);
+    // The hero's death stops the charge.
+    gameScene->systems().overlays->pauseSkillShortcut(gameScene);
+    EXPECT_TRUE(map()->chargePaused);
+}
+
 TEST_F(HudTest, TheLifeBarFollowsTheHerosLife)
 {
     loadout({USER_ID_PISTOL});
@@ -448,12 +467,12 @@ TEST_F(HudTest, TheLifeBarFollowsTheHerosLife)
     waitReady();
     const int full = mqd_player->playerMaxLife;
     mqd_player->playerMaxLife = full / 4;
-    gameScene->systems().hud->refreshLife(gameScene);
+    gameScene->systems().hud->lifeBarRefresh(gameScene);
     auto* bar = dynamic_cast<zge::UILoadingBar*>(zge::Harness::findNodeByKey("hp_blood"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getPercent(), 25);
     mqd_player->playerMaxLife = 0;
-    gameScene->systems().hud->refreshLife(gameScene);
+    gameScene->systems().hud->lifeBarRefresh(gameScene);
     EXPECT_EQ(bar->getPercent(), 0);
     EXPECT_FALSE(visible("hp_light"));
     mqd_player->playerMaxLife = full;

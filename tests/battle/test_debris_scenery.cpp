@@ -5,6 +5,7 @@
 #include "battle/B2Sprite.h"
 #include "battle/Box2DUtils.h"
 #include "battle/DebrisPhysics.h"
+#include "battle/Enemy.h"
 #include "data/TollGateData.h"
 
 #include "ZombileTools/TimeTools.h"
@@ -69,6 +70,30 @@ TEST_F(DebrisTest, AHitThrowsThreeToFiveFragmentsThatGoThreeSecondsLater)
     }
     EXPECT_TRUE(debris().empty());
     EXPECT_EQ(handler()->debrisCount(), 0);
+}
+
+TEST_F(DebrisTest, AHitZombieThrowsPiecesWithItsOwnDebrisValues)
+{
+    enter(2);
+    waitReady();
+    Enemy* e = Enemy::create(0, 40, 0, 100, 10, 0, 0, 0, "1st_move", zge::Vec2(500, 195), 1.f, false, false, 900, 12);
+    ASSERT_NE(e, nullptr);
+    map()->worldLayer()->addChild(e, 0, 25);
+    e->sethitBox2dDensityValue(2.f);
+    e->sethitBox2dFrictionValue(0.7f);
+    e->sethitBox2dRestitutionValue(0.1f);
+    e->sethitBox2dAmplusValue(0.f);
+    gameScene->systems().physics->throwDebris(gameScene, e, zge::Vec2(500, 315), false);
+    ASSERT_GE(debris().size(), 3u);
+    const b2Fixture* fixture = debris().front()->getB2Body()->GetFixtureList();
+    EXPECT_FLOAT_EQ(fixture->GetDensity(), 2.f);
+    EXPECT_FLOAT_EQ(fixture->GetFriction(), 0.7f);
+    EXPECT_FLOAT_EQ(fixture->GetRestitution(), 0.1f);
+    EXPECT_EQ(fixture->GetFilterData().groupIndex, -2);
+    // A barrier breaks into its four pieces.
+    const size_t before = debris().size();
+    gameScene->systems().physics->throwDebris(gameScene, e, zge::Vec2(500, 315), true);
+    EXPECT_EQ(debris().size(), before + 4);
 }
 
 TEST_F(DebrisTest, FragmentsFallToTheGroundLineAndOnlyTheFirstBlastPushesThem)
