@@ -407,7 +407,8 @@ void GameScene::continuousFire()
     systems().physics->ejectCase(this, p->getDirect());
     if (!skillRunning()) {
         p->bulletNum = std::max(0, p->bulletNum - 1);
-        weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] = std::max(0, weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] - 1);
+        weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] =
+            std::max(0, weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] - 1);
         systems().hud->bulletCapacityRefresh(this);
     }
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);

@@ -224,9 +224,8 @@ void GameSceneHud::bulletCapacityRefresh(GameScene* scene)
         m_scene->gameMap->holdFlag = true;
         isGamePause = true;
         m_scene->removeChildByTag(kTutorialOverlayTag);
-        if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_reload_button.png",
-                                                       zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780, 1.1f,
-                                                       1.1f))
+        if (BeginnerGuid* guide = BeginnerGuid::create(
+                "gamescene_reload_button.png", zge::Rect(R + 780, 440 + e, 114, 114), 0, 7, R + 780, 1.1f, 1.1f))
             m_scene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
         gameAllAnimatePause();
         m_scene->gameMap->freezeTaskClock();

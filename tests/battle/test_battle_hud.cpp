@@ -448,7 +448,7 @@ TEST_F(HudTest, AHurtHeroSeesOneBloodFlashThatGoesAtItsLastFrame)
     waitReady();
     gameScene->systems().overlays->bloodSplash(gameScene);
     frames(2);
-    gameScene->systems().overlays->bloodSplash(gameScene);  // a second blow replaces the first
+    gameScene->systems().overlays->bloodSplash(gameScene); // a second blow replaces the first
     int shown = 0;
     for (zge::Node* c : map()->getChildren())
         shown += c->getName() == "hitBlood" ? 1 : 0;
