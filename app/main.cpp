@@ -8,7 +8,11 @@
 #include "battle/GameScene.h"
 #include "ui/ParentScene.h"
 #include "platform/PlatformStandIn.h"
+#include "screens/ArchieveMent.h"
+#include "screens/HelpScene.h"
+#include "screens/LoginScene.h"
 #include "screens/SelectGateScene.h"
+#include "screens/ShopLayer.h"
 #include "ZombileTools/RandomTools.h"
 #include "ui/SceneRegistry.h"
 #include "devtools/SaveInspector.h"
@@ -90,6 +94,10 @@ int play(const CommandLine& cl)
     registerRandomHarnessHooks();
     registerBaseSceneHarnessState();
     registerSelectGateHarness();
+    registerShopHarness();
+    registerCoverHarness();
+    registerHelpHarness();
+    registerAchievementsHarness();
     // Advertising and video without a Java VM: the stand-in, with `video-finish` for scripts.
     registerPlatformHarness();
     const int status = zge::Harness::run(cl.harness);

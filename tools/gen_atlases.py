@@ -58,9 +58,39 @@ def default_label(name):
     return os.path.splitext(base)[0]
 
 
+def draw_cover(img, rgb):
+    """The cover's backdrop: a night sky over a ruined skyline, a low moon and the road the zombies come
+    along. The title and the start button are the cover's own animations, drawn over it."""
+    w, h = img.size
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        d.line([(0, y), (w, y)], fill=shade(rgb, 0.5 + 1.3 * y / h) + (255,))
+    d.ellipse([w * 0.72, h * 0.12, w * 0.72 + h * 0.16, h * 0.28], fill=(230, 220, 180, 255))
+    d.ellipse([w * 0.72 + h * 0.04, h * 0.1, w * 0.72 + h * 0.2, h * 0.26], fill=shade(rgb, 0.5 + 1.3 * 0.18) + (255,))
+    skyline = shade(rgb, 0.35) + (255,)
+    x = 0
+    k = 0
+    while x < w:
+        bw = 60 + (k * 37) % 70
+        bh = h * (0.14 + ((k * 53) % 30) / 100)
+        d.rectangle([x, h * 0.78 - bh, x + bw, h * 0.78], fill=skyline)
+        for wy in range(int(h * 0.78 - bh) + 14, int(h * 0.78) - 10, 26):
+            for wx in range(x + 10, x + bw - 10, 22):
+                if (wx * 7 + wy * 3 + k) % 5 == 0:
+                    d.rectangle([wx, wy, wx + 8, wy + 10], fill=(200, 170, 90, 255))
+        x += bw + 6
+        k += 1
+    d.rectangle([0, h * 0.78, w, h], fill=shade(rgb, 0.25) + (255,))
+    for x in range(0, w, 90):
+        d.rectangle([x, h * 0.88, x + 45, h * 0.88 + 6], fill=shade(rgb, 0.9) + (255,))
+
+
 def draw_shape(img, shape, rgb, label):
     """Draws one placeholder into img (RGBA, transparent), filling its whole box."""
     w, h = img.size
+    if shape == "cover":
+        draw_cover(img, rgb)
+        return
     d = ImageDraw.Draw(img)
     fill = rgb + (255,)
     edge = shade(rgb, 0.55) + (255,)

@@ -205,6 +205,35 @@ def hp_bar():
     return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root, "actions": []}
 
 
+def skill_dialog():
+    # A hero's skill now and at the next level, the gold it takes, confirm and close.
+    return dialog([
+        image("dialog_bg", "dialog_bg.png", (0, -20)),
+        label("skill_title", "", (0, 160), 26, box=(440, 40)),
+        label("skill_level_now", "Lv 1", (-120, 110), 22),
+        label("skill_level_next", "Lv 2", (120, 110), 22),
+        label("skill_desc_now", "", (-120, 30), 16, box=(200, 110), font="Arial.ttf"),
+        label("skill_desc_next", "", (120, 30), 16, box=(200, 110), font="Arial.ttf"),
+        image("skill_money", "dialog_gold.png", (-30, -60)),
+        label("skill_price", "0", (30, -60), 24),
+        button("button_yes", "btn_yellow.png", (-120, -150), "Confirm", 22),
+        button("button_no", "btn_blue.png", (120, -150), "Close", 22),
+    ], ["skill_appear", "skill_disappear"])
+
+
+def about_panel():
+    # The about panel over the main menu: a board, the guide's figure and the text beside it. The code
+    # shifts the whole group right on wider windows and gives "Label_5" its width, so the label is
+    # centred where its box should stand on the design window.
+    root = panel("root", (0, 0), [
+        image("Image_1", "about_bg.png", (480, 320)),
+        image("Image_3", "teach_char.png", (290, 310)),
+        label("Label_5", "", (560, 320), 25, box=(260, 330), h="left", v="center"),
+        button("Button_6", "btn_close.png", (770, 500)),
+    ], size=(960, 640))
+    return {"format": "zge-ui-layout", "version": 1, "modal": True, "root": root, "actions": []}
+
+
 LAYOUTS = {
     "UIStudio/hp.json": hp_bar,
     "UIStudio/reviveDialog.json": revive_dialog,
@@ -213,6 +242,8 @@ LAYOUTS = {
     "UIStudio/targetScene.json": task_dialog,
     "UIStudio/day.json": day_dialog,
     "UIStudio/teach.json": teach_panel,
+    "UIStudio/skillScene.json": skill_dialog,
+    "UIStudio/about.json": about_panel,
 }
 
 

@@ -142,6 +142,13 @@ def p_arrow(colour):
     return draw
 
 
+def p_arrow_left(colour):
+    def draw(d, w, h):
+        d.polygon([(w - 2, h * 0.3), (w * 0.4, h * 0.3), (w * 0.4, 2), (2, h / 2), (w * 0.4, h - 2),
+                   (w * 0.4, h * 0.7), (w - 2, h * 0.7)], fill=colour + (255,), outline=darker(colour) + (255,))
+    return draw
+
+
 def p_crescent(colour):
     def draw(d, w, h):
         d.pieslice([2, 2, w - 2, h - 2], -70, 70, fill=colour + (220,))
@@ -853,7 +860,8 @@ def screen_figure(sk, entry):
     elif name.startswith("map_icon"):
         main = Picture(name + "_pic", 120, 120, p_box(colour, 60, label=name[9:14].upper()))
     elif name == "shop_char_arrow":
-        main = Picture("shop_char_arrow_pic", 60, 40, p_arrow((250, 200, 60)))
+        # Points left: the screens mirror the right-hand one.
+        main = Picture("shop_char_arrow_pic", 60, 40, p_arrow_left((250, 200, 60)))
     elif name.startswith("scene2_"):
         main = Picture(name + "_pic", 90, 90, (p_ring(colour, 8) if "wheel" in name else p_ellipse(colour)))
     elif name == "dialogScene":
@@ -890,6 +898,12 @@ def screen_figure(sk, entry):
             a.colour("main", [(a.t(0), "ffffff80"), (a.t(0.6), "ffffffff"), (a.t(1), "ffffffff")])
         elif n == "unuse":
             a.colour("main", [(0, "808080ff")])
+        elif name == "shop_char_arrow":
+            # "02" marks the last page that way: dim and still; otherwise it beckons.
+            if n.endswith("02"):
+                a.colour("main", [(0, "808080a0")])
+            else:
+                a.translate("main", [(a.t(0), 0, 0), (a.t(0.5), -10, 0), (a.t(1), 0, 0)])
         else:
             generic_action(a, n)
         sk.anims[n] = a.json()

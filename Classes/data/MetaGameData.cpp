@@ -58,29 +58,41 @@ void parseArchieveLuaData(int i)
     t.releaseRef();
 }
 
-bool isArchieveReached(const _ARCHIEVE_S& a)
+bool archieveCounterAndGoal(const _ARCHIEVE_S& a, int& counter, int& goal)
 {
     const GameProgressView& p = gameProgressView();
-    int counter = 0;
-    int goal = a.parameter0;
+    counter = 0;
+    goal = a.parameter0;
     switch (a.archieveType) {
     case 0:
         if (a.parameter0 < 0 || a.parameter0 > 2)
             return false;  // other selectors never count
         counter = ask(p.specialEnemyKills, a.parameter0);
         goal = a.parameter1;
-        break;
-    case 1: counter = ask(p.weaponsOwned); break;
-    case 2: counter = ask(p.revivesUsed); break;
-    case 3: counter = ask(p.goldEarned); break;
-    case 4: counter = ask(p.bestCombo); break;
-    case 5: return ask(p.gatePassed, a.parameter0);
-    case 6: counter = ask(p.enemiesKilled); break;
+        return true;
+    case 1: counter = ask(p.weaponsOwned); return true;
+    case 2: counter = ask(p.revivesUsed); return true;
+    case 3: counter = ask(p.goldEarned); return true;
+    case 4: counter = ask(p.bestCombo); return true;
+    case 6: counter = ask(p.enemiesKilled); return true;
     default: return false;
     }
+}
+
+bool isArchieveGoalMet(int counter, int goal)
+{
     if (goal <= 0)
         return counter >= goal;  // no division by a zero or negative goal
     return static_cast<float>(counter) / static_cast<float>(goal) >= 1.0f;
+}
+
+bool isArchieveReached(const _ARCHIEVE_S& a)
+{
+    if (a.archieveType == 5)
+        return ask(gameProgressView().gatePassed, a.parameter0);
+    int counter = 0;
+    int goal = 0;
+    return archieveCounterAndGoal(a, counter, goal) && isArchieveGoalMet(counter, goal);
 }
 
 bool isHaveAchivement()

@@ -49,6 +49,11 @@ void parseArchieveLuaData(int i);
 bool isHaveAchivement();
 /// The reached rule of one achievement against the saved counters.
 bool isArchieveReached(const _ARCHIEVE_S& a);
+/// The saved counter and the goal of a counted achievement (types 0-4 and 6); false for type 5, a
+/// type-0 selector that never counts and unknown types.
+bool archieveCounterAndGoal(const _ARCHIEVE_S& a, int& counter, int& goal);
+/// counter / goal >= 1 in single precision; a goal of 0 or less is met when the counter reaches it.
+bool isArchieveGoalMet(int counter, int goal);
 void initDayLoginGiftStruct();
 /// "desc" of row `index` of the table "guide".
 std::string getBeginnerGuideDesc(unsigned char index);

@@ -94,6 +94,7 @@ LayoutUseRegistrar reviveUse({"UIStudio/reviveDialog.json",
 // The battle HUD's life bar.
 LayoutUseRegistrar hpUse({"UIStudio/hp.json", {}, {{"hp_blood", K::LoadingBar}, {"hp_light", std::nullopt}}});
 LayoutUseRegistrar teachUse({"UIStudio/teach.json", {"teach_appear"}, {{"label", K::Label}}});
+LayoutUseRegistrar aboutUse({"UIStudio/about.json", {}, {{"Button_6", K::Button}, {"Label_5", K::Label}}});
 LayoutUseRegistrar noticeUse({"UIStudio/dialogScene.json",
                               {"dialog_appear", "dialog_disappear"},
                               {{"button_yes", K::Button},
@@ -158,6 +159,17 @@ LayoutUse dayUse()
     return use;
 }
 LayoutUseRegistrar giftUse(dayUse());
+// The hero page's skill dialog.
+LayoutUseRegistrar skillUse({"UIStudio/skillScene.json",
+                             {"skill_appear", "skill_disappear"},
+                             {{"button_yes", K::Button},
+                              {"button_no", K::Button},
+                              {"skill_title", K::Label},
+                              {"skill_level_now", K::Label},
+                              {"skill_level_next", K::Label},
+                              {"skill_desc_now", K::Label},
+                              {"skill_desc_next", K::Label},
+                              {"skill_price", K::Label}}});
 
 } // namespace
 

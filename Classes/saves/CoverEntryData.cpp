@@ -4,22 +4,6 @@
 #include "saves/PhysicalForce.h"
 
 #include "zge/Log.h"
-#include "zge/Node.h"
-
-namespace {
-
-// The first cover enters the stage while the launch is still running, and the launch then clears the
-// energy clocks; so the steps run at the first frame on stage, once the launch is over.
-class CoverEntryDataNode : public zge::Node {
-public:
-    void onEnter() override
-    {
-        Node::onEnter();
-        scheduleOnce([](float) { runCoverEntryDataSteps(); }, "coverEntryData", 0.f);
-    }
-};
-
-} // namespace
 
 void runCoverEntryDataSteps()
 {
@@ -33,12 +17,4 @@ void runCoverEntryDataSteps()
         initPhysicalForceOnFirstEntry();
     if (!readBeginnerGuideData())
         saveBeginnerGuideData();
-}
-
-zge::Node* createCoverEntryDataNode()
-{
-    zge::Node* node = zge::createNode<CoverEntryDataNode>();
-    if (node)
-        node->setName("cover entry data");
-    return node;
 }

@@ -7,12 +7,4 @@
 // (writing the file when there is none).
 void runCoverEntryDataSteps();
 
-namespace zge {
-class Node;
-}
-
-/// An invisible node that runs runCoverEntryDataSteps() at the first frame after each time it enters
-/// the stage, for a cover scene that has no entry handler of its own (autoreleased).
-zge::Node* createCoverEntryDataNode();
-
 #endif

@@ -6,6 +6,7 @@
 #include "present/MusicInterface.h"
 #include "saves/GameData.h"
 #include "saves/PhysicalForce.h"
+#include "screens/ShopLayer.h"
 #include "screens/selectGate_backLayer.h"
 #include "state/BattleState.h"
 #include "ui/SceneRegistry.h"
@@ -35,7 +36,7 @@ namespace {
 const char* const kFramePlists[3] = {"uiNew/weapon_ui.plist", "uiCommon/ui_common.plist", "uiNew/mapscene.plist"};
 const zge::Color3B kGrey(128, 128, 128);
 const zge::Color3B kWhite(255, 255, 255);
-constexpr int kShopPlaceholderZ = 100;
+constexpr int kShopLayerZ = 100;
 
 zge::Size win() { return zge::Director::getInstance()->getWinSize(); }
 
@@ -58,33 +59,6 @@ void nameMenuItem(zge::Menu* menu, const std::string& name)
     if (menu && !menu->getChildren().empty())
         menu->getChildren().front()->setName(name);
 }
-
-// Until the shop screen exists its button opens this panel; a tap or Back closes it.
-class ShopPlaceholder : public zge::LayerColor {
-public:
-    static ShopPlaceholder* create()
-    {
-        auto* layer = new ShopPlaceholder();
-        const zge::Size w = win();
-        if (!layer->initWithColor(zge::Color4B(0, 0, 0, 200), w.width, w.height)) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        layer->setName("shop_placeholder");
-        zge::Label* label = zge::Label::create("shop\n(not built yet)\n\ntap to go back", "reisereise.ttf", 28,
-                                               zge::Size(w.width - 80, 0), zge::TextHAlignment::Center);
-        label->setPosition(w.width / 2, w.height / 2);
-        layer->addChild(label);
-        layer->setTouchMode(zge::Layer::TouchMode::OneByOne);
-        layer->setSwallowsTouches(true);
-        layer->setTouchEnabled(true);
-        return layer;
-    }
-    const char* kindName() const override { return "ShopPlaceholder"; }
-    bool onTouchBegan(zge::Touch*, zge::TouchEvent*) override { return true; }
-    void onTouchEnded(zge::Touch*, zge::TouchEvent*) override { removeFromParent(); }
-};
 
 } // namespace
 
@@ -328,11 +302,13 @@ void SelectGateScene::menuCallback(zge::Ref* sender)
 
 void SelectGateScene::openShop(int column)
 {
-    // The shop screen replaces this: a ShopLayer at z 100, tag kShopLayerTag, on `column`.
-    if (column != 0 || getChildByTag(kShopLayerTag))
+    if (getChildByTag(kShopLayerTag))
         return;
-    if (ShopPlaceholder* shop = ShopPlaceholder::create())
-        addChild(shop, kShopPlaceholderZ, kShopLayerTag);
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop)
+        return;
+    addChild(shop, kShopLayerZ, kShopLayerTag);
+    shop->setStoreColumn(column);
 }
 
 void SelectGateScene::handleSelectGateBackLayerVideoBucks(std::string)
@@ -380,7 +356,9 @@ void SelectGateScene::keyBackClicked()
     if (getChildByTag(kTutorialOverlayTag))
         return;
     if (zge::Node* shop = getChildByTag(kShopLayerTag)) {
-        shop->removeFromParent();
+        // As the shop's own back button, so leaving this way also saves and updates the counters.
+        if (auto* layer = dynamic_cast<ShopLayer*>(shop))
+            layer->leaveShop();
         return;
     }
     if (m_backLayer && m_backLayer->removeOpenDialogNow())

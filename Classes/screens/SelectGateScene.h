@@ -66,8 +66,7 @@ public:
     void scrollViewDidScroll(zge::ScrollView* view) override;
     void scrollViewDidZoom(zge::ScrollView*) override {}
 
-    /// Opens the shop over the map on `column` (frame button: 0, a recommended item: 1). Until the
-    /// shop screen exists, the shop button shows a placeholder panel and an item tap opens nothing.
+    /// Opens the shop over the map on `column` (frame button: 0, a recommended item: 1).
     void openShop(int column);
     /// The level that Return opens: the newest open level on its own page, else the page's last open
     /// level; -1 on a locked page.

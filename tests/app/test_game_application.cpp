@@ -91,9 +91,9 @@ TEST_F(AppTest, LaunchRunsTheCoverAndFillsTheRegistry)
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(screen(), "LoginScene");
-    zge::Node* marker = director->getRunningScene()->getChildByTag(kSceneLayerTag);
-    ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->getName(), "placeholder LoginScene: cover and main menu");
+    zge::Node* cover = director->getRunningScene()->getChildByTag(kSceneLayerTag);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_STREQ(cover->kindName(), "LoginScene");
     EXPECT_EQ(mqd_context.currentIndex, 1);
     EXPECT_EQ(mqd_context.previousIndex, 1);
     for (int i : {0, 3, 6})
