@@ -20,6 +20,7 @@
 #include "zge/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -602,9 +603,10 @@ void GameSceneHud::writeState(zge::DumpWriter& w) const
     }
     const GameMap* map = m_scene->gameMap;
     w.beginObject();
-    w.field("gold", m_goldLabel ? m_goldLabel->getString() : std::string());
+    // The numbers as the labels show them (no counter: null).
+    w.field("gold", m_goldLabel ? std::atoi(m_goldLabel->getString().c_str()) : 0);
     if (m_bulletLabel)
-        w.field("bullets", m_bulletLabel->getString());
+        w.field("bullets", std::atoi(m_bulletLabel->getString().c_str()));
     else {
         w.key("bullets");
         w.null();

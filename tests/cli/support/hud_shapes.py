@@ -121,7 +121,7 @@ def main():
         for key in ("gold", "bullets", "slots", "slotCursor", "reloadHint", "skillCharged", "chargeRemaining"):
             if key not in hud:
                 fail("%gx%g: the hud state lacks %s" % (w, h, key))
-        if hud["gold"] != "1000" or len(hud["slots"]) != 4 or not first["readyDone"] or first["gravityY"] != -20:
+        if hud["gold"] != 1000 or hud["bullets"] is not None or len(hud["slots"]) != 4 or not first["readyDone"] or first["gravityY"] != -20:
             fail("%gx%g: unexpected state %s" % (w, h, json.dumps(first)))
         if not paused["isGamePause"] or going["isGamePause"]:
             fail("%gx%g: the pause button does not pause and go on: %s / %s" % (w, h, paused["isGamePause"],
