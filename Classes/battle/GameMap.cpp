@@ -127,6 +127,8 @@ void GameMap::onExit()
     itemArray.clear();
     pickedItemArray.clear();
     enemyBulletArray.clear();
+    // The charge icon sits on the scene's HUD and calls back into this map.
+    removeSkillCutIcon();
     // The hero outlives the battle; his figures do not.
     if (mqd_player)
         mqd_player->clearSpriteHandles();
