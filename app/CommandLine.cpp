@@ -126,8 +126,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
             long long ms = 0;
             if (!value(v))
                 return false;
-            if (!wholeNumber(v, ms)) {
-                error = "--clock needs milliseconds, got \"" + v + "\"";
+            if (!wholeNumber(v, ms) || ms < -zge::Harness::kMaxClockMs || ms > zge::Harness::kMaxClockMs) {
+                error = "--clock needs milliseconds within +-" + std::to_string(zge::Harness::kMaxClockMs) +
+                        ", got \"" + v + "\"";
                 return false;
             }
             o.harness.clockSet = true;
@@ -151,6 +152,28 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
                 return false;
             }
             o.startLevel = static_cast<int>(level);
+        } else if (a == "--music-volume" || a == "--sfx-volume") {
+            long long volume = 0;
+            if (!value(v))
+                return false;
+            if (!wholeNumber(v, volume) || volume < 0 || volume > 100) {
+                error = a + " needs a whole number 0-100, got \"" + v + "\"";
+                return false;
+            }
+            (a == "--music-volume" ? o.musicVolume : o.sfxVolume) = static_cast<int>(volume);
+        } else if (a == "--renderer") {
+            if (!value(v))
+                return false;
+            if (v == "auto")
+                o.renderer = zge::DesktopRenderer::Automatic;
+            else if (v == "accelerated")
+                o.renderer = zge::DesktopRenderer::Accelerated;
+            else if (v == "software")
+                o.renderer = zge::DesktopRenderer::Software;
+            else {
+                error = "--renderer needs auto, accelerated or software, got \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--catalogue") {
             if (!value(o.catalogue))
                 return false;
@@ -201,6 +224,10 @@ std::string usageText()
            "  --clock MS         headless: start the wall clock at MS milliseconds since 1970\n"
            "  --seed N           pin the random source, so that a run repeats exactly\n"
            "  --start-level N    enter level N at once, without menus or energy: 0-29, or 999 the endless mode\n"
+           "  --music-volume N   music loudness 0-100, remembered in the data folder's settings.txt (default 100)\n"
+           "  --sfx-volume N     sound effects loudness 0-100, remembered likewise (default 100)\n"
+           "  --renderer KIND    the window's drawing: auto (the graphics card where there is one), accelerated, "
+           "software\n"
            "  --verbose          show the debug log too (or ZOMBIE_LOG=debug); otherwise warnings and errors only\n"
            "\n"
            "Content check (--check-content): loads the content as the game does and reports every problem\n"

@@ -4,6 +4,7 @@
 // The `zombie` command line: what the executable is asked to do, read into settings before anything
 // loads. The engine's runner takes the harness part as it is; the rest is for main().
 
+#include "zge/DesktopBackend.h"
 #include "zge/Harness.h"
 
 #include <optional>
@@ -29,6 +30,9 @@ struct CommandLine {
     int startLevel = -1;           ///< -1: open on the cover
     std::string catalogue;         ///< --check-content --catalogue
     std::vector<std::string> only; ///< --check-content --only, in order
+    std::optional<int> musicVolume; ///< --music-volume, 0-100; unset: the settings file's
+    std::optional<int> sfxVolume;   ///< --sfx-volume, 0-100
+    zge::DesktopRenderer renderer = zge::DesktopRenderer::Automatic; ///< --renderer
 
     CommandLine();
 };

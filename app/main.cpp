@@ -2,6 +2,7 @@
 // modes run without the game; otherwise game parts register themselves with the runner
 // (application factory, desktop backend, harness commands and state fields) and it starts the game.
 #include "CommandLine.h"
+#include "SoundSettings.h"
 
 #include "devtools/ContentCheck.h"
 #include "app/GameApplication.h"
@@ -70,13 +71,30 @@ int checkContent(const CommandLine& cl)
     return runContentCheck(options, std::cout);
 }
 
+// Loudness from the command line is remembered for the next run; without it, the last one counts.
+void applySoundSettings(const CommandLine& cl)
+{
+    const std::string dataDir =
+        cl.harness.dataDir.empty() ? zge::FileUtils::instance().getWritablePath() : cl.harness.dataDir;
+    SoundSettings sound = loadSoundSettings(dataDir);
+    if (cl.musicVolume || cl.sfxVolume) {
+        sound.music = cl.musicVolume.value_or(sound.music);
+        sound.effects = cl.sfxVolume.value_or(sound.effects);
+        saveSoundSettings(dataDir, sound);
+    }
+    zge::AudioEngine::setVolumes(sound.music, sound.effects);
+}
+
 int play(const CommandLine& cl)
 {
     if (cl.seed)
         QD_pinRandomSeed(*cl.seed);
     zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
     // Drawing: the SDL window on the desktop, and the harness's `screenshot` command.
-    zge::registerDesktopBackend(kWindowTitle);
+    zge::DesktopOptions desktop;
+    desktop.title = kWindowTitle;
+    desktop.renderer = cl.renderer;
+    zge::registerDesktopBackend(desktop);
     zge::registerScreenshotCommand();
     // Sound: silent and recorded headless (the harness's state shows it), the mixer on the desktop.
     zge::AudioEngine::registerHarnessState();
@@ -87,6 +105,7 @@ int play(const CommandLine& cl)
         if (auto mixer = zge::MixerAudioBackend::create())
             zge::AudioEngine::setBackend(std::move(mixer));
     }
+    applySoundSettings(cl);
     // The game itself, and the scene cursor in the harness state.
     zge::Harness::setApplicationFactory([] { return std::make_unique<GameApplication>(); });
     zge::Harness::addStateProvider("scenes", writeSceneCursorState);

@@ -2,7 +2,9 @@
 // battle's two per-frame routines and the whole engine step (actions, skeleton time, timers), with the
 // hero walking and the map scrolling, on the bounded map of level 0 and the endless map of level 7;
 // once without drawing and once drawn by the software renderer at 960 x 640. The crowd cases add 60
-// zombies to level 0: most walking, some attacking, some in their hit state, hit again as they leave it.
+// zombies to level 0 (in every case the hero's life is topped up, as the zombies now fight back): most walking, some attacking, some in their hit state, hit again as they leave it;
+// the hero fires on them four times a second while they beat him, and 20 of his
+// projectiles (rocket explosions and punch waves) are kept in flight.
 // The debris cases keep 30 fragments and cases alive in the map's physics world on top of the crowd
 // (topped up as they expire), and time the physics step alone with those 30 bodies.
 // "budget" is the mean frame time divided by 16.67 ms.
@@ -11,10 +13,12 @@
 #include "saves/GameData.h"
 #include "battle/BattleSystems.h"
 #include "battle/DebrisPhysics.h"
+#include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/GameMap.h"
 #include "battle/GameScene.h"
 #include "battle/PLAYER.h"
+#include "battle/TyantBoxingEffect.h"
 #include "saves/PhysicalForce.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
@@ -122,7 +126,7 @@ std::vector<Enemy*> addCrowd()
     GameMap* map = gameScene->gameMap;
     for (int i = 0; i < 60; ++i) {
         const int kind = i % 12;
-        Enemy* e = Enemy::create(kind, 40, 0, 100, 10, 0, i % 2, 0, "1st_move",
+        Enemy* e = Enemy::create(kind, 40, 0, 1000000, 10, 0, i % 2, 0, "1st_move",
                                  zge::Vec2(40.f + static_cast<float>(i) * 15.f - map->getMapOffsetX(), 195),
                                  i % 3 ? 1.f : -1.f, false, false, 900, 12);
         if (!e)
@@ -171,6 +175,38 @@ void keepDebris(int wanted)
     }
 }
 
+/// Keeps 20 of the hero's projectiles in flight: spent explosions and finished waves are replaced.
+void keepProjectilesInFlight(int frame)
+{
+    GameMap* map = gameScene->gameMap;
+    for (size_t i = map->bulletArray.size(); i-- > 0;) {
+        auto* b = dynamic_cast<Bullet*>(map->bulletArray[i]);
+        if (b && b->getBulletSprite() && !b->getBulletSprite()->isVisible()) {
+            b->removeFromParent();
+            map->bulletArray.erase(i);
+        }
+    }
+    for (int k = static_cast<int>(map->bulletArray.size()); k < 20; ++k) {
+        const zge::Vec2 at(100.f + static_cast<float>((frame * 37 + k * 45) % 800) - map->getMapOffsetX(), 195);
+        zge::Node* n = k % 2 ? static_cast<zge::Node*>(Bullet::create(at, 6, 1))
+                             : static_cast<zge::Node*>(TyantBoxingEffect::create(at, "attack", 1));
+        if (!n)
+            continue;
+        map->worldLayer()->addChild(n, 31);
+        map->bulletArray.pushBack(n);
+    }
+}
+
+/// The hero's pistol, tapped four times a second.
+void fight(Battle& battle, int frame)
+{
+    auto* keys = battle.director()->getKeyboardDispatcher();
+    if (frame % 15 == 0)
+        keys->dispatch("J", true);
+    else if (frame % 15 == 3)
+        keys->dispatch("J", false);
+}
+
 void run(benchmark::State& state, int level, bool draw, bool crowd = false, int debris = 0)
 {
     Battle battle(level, crowd);
@@ -182,11 +218,24 @@ void run(benchmark::State& state, int level, bool draw, bool crowd = false, int 
     }
     const float x0 = mqd_player->getPositionX();
     const auto start = std::chrono::steady_clock::now();
+    int frame = 0;
+    int64_t inFlight = 0;
+    int blows = 0;
     for (auto _ : state) {
         battle.turnAtTheEnds();
         hitAgain(hit);
         keepDebris(debris);
+        // The zombies fight back; a dead hero would leave a paused battle to measure.
+        mqd_player->playerMaxLife = 1000000;
+        if (crowd) {
+            keepProjectilesInFlight(frame);
+            fight(battle, frame);
+            inFlight += static_cast<int64_t>(gameScene->gameMap->bulletArray.size());
+        }
         battle.frame();
+        if (mqd_player->playerMaxLife < 1000000)
+            ++blows;
+        ++frame;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perFrameMs = 1000.0 * seconds / double(std::max<int64_t>(1, state.iterations()));
@@ -201,6 +250,10 @@ void run(benchmark::State& state, int level, bool draw, bool crowd = false, int 
             if (auto* e = dynamic_cast<Enemy*>(gameScene->gameMap->enemyArray[i]))
                 walking += e->getIsWalking() ? 1 : 0;
         state.counters["walking"] = walking;
+        state.counters["projectiles"] = static_cast<double>(inFlight) / std::max(1, frame);
+        state.counters["blows"] = blows;
+        state.counters["kills_or_hits"] = gameScene->lastHitTime != 0 ? 1 : 0;
+        state.counters["shakes"] = gameScene->shakeCount;
     }
     if (debris > 0 && debrisWorld())
         state.counters["bodies"] = debrisWorld()->debrisCount() + debrisWorld()->shellCount();

@@ -1,5 +1,7 @@
 // Cost of drawing one frame with the software renderer at 960 x 640: 1,000 sprites from the game's
-// atlases (some mirrored, rotated or tinted) and 100 labels, as a busy battle screen might hold.
+// atlases (some mirrored, rotated or tinted) and 100 labels, as a busy battle screen might hold; the
+// frame budget's quarter at 60 fps is 4.17 ms. The same frame on the accelerated renderer runs where
+// there is a display (xvfb-run counts, with its software OpenGL).
 #include "zge/ClippingNode.h"
 #include "zge/Director.h"
 #include "zge/FileUtils.h"
@@ -10,6 +12,14 @@
 #include "zge/Sprite.h"
 
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -137,11 +147,62 @@ void BM_Frame_BattleScenery(benchmark::State& state)
     }
 }
 
+// The same frame on a hidden window's accelerated renderer, where there is a display with one; each
+// frame reads a pixel back so that the card has really finished it.
+struct Card {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Card()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN);
+        if (window)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    ~Card()
+    {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+    void finish(SdlRenderer& r)
+    {
+        r.flush();
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+};
+
+void BM_Frame_1000Sprites_100Labels_Accelerated(benchmark::State& state)
+{
+    Card card;
+    if (!card.renderer) {
+        state.SkipWithError("no display with an accelerated renderer (try xvfb-run)");
+        return;
+    }
+    World world(1000, 100);
+    SdlRenderer renderer(card.renderer, 960, 640, Size(960, 640));
+    for (auto _ : state) {
+        renderer.clear(Color4B(0, 0, 0, 255));
+        world.scene->visit(&renderer, AffineTransform::identity());
+        card.finish(renderer);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(card.renderer, &info);
+    state.SetLabel(info.name);
+}
+
 } // namespace
 
 BENCHMARK(BM_Frame_BattleScenery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_GuideClippingOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites_100Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_1000Sprites_100Labels_Accelerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1000PlainSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_100Labels)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -103,9 +111,61 @@ void BM_100Skeletons_DrawOnly(benchmark::State& state)
     }
 }
 
+// The same frame on a hidden window's accelerated renderer, where there is a display with one; each
+// frame reads a pixel back so that the card has really finished it.
+struct Card {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Card()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN);
+        if (window)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    ~Card()
+    {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+    void finish(SdlRenderer& r)
+    {
+        r.flush();
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+};
+
+void BM_100Skeletons_UpdateAndDraw_Accelerated(benchmark::State& state)
+{
+    Card card;
+    if (!card.renderer) {
+        state.SkipWithError("no display with an accelerated renderer (try xvfb-run)");
+        return;
+    }
+    World world;
+    SdlRenderer renderer(card.renderer, 960, 640, Size(960, 640));
+    for (auto _ : state) {
+        world.update(1.f / 60.f);
+        renderer.clear(Color4B(0, 0, 0, 255));
+        world.scene->visit(&renderer, AffineTransform::identity());
+        card.finish(renderer);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(card.renderer, &info);
+    state.SetLabel(info.name);
+}
+
 } // namespace
 
 BENCHMARK(BM_100Skeletons_UpdateAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_100Skeletons_UpdateAndDraw_Accelerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_100Skeletons_UpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_100Skeletons_DrawOnly)->Unit(benchmark::kMillisecond);
 

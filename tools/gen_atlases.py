@@ -9,8 +9,10 @@ Writes, under Resources/ (or the folder given with --out):
   - digit strips: ten cells "0".."9" left to right, each digit drawn inside the cell minus the trim;
   - particle files: <plist>.plist with the emitter settings and <plist>.png, a soft round dot.
 
-Every picture is a clean coloured shape with a short readable label, so that screenshots show what is
-where. The output is deterministic: running the script twice gives the same files.
+Every picture is a clean coloured shape; tools/catalogue/art.json adds what makes it read as the game's
+(icons, the joystick, scenery in depth with a palette per scene), drawn by tools/art.py. No picture
+carries text: the names belong in the harness's dump, not on the screen (digit strips are digits).
+The output is deterministic: running the script twice gives the same files.
 Usage: tools/gen_atlases.py [--out DIR] [--check]
   --check  only report whether the committed files match the catalogue (exit 1 when they do not)
 """
@@ -24,6 +26,8 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import art  # noqa: E402
 ROOT = os.path.dirname(HERE)
 FONT_PATHS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -85,7 +89,7 @@ def draw_cover(img, rgb):
         d.rectangle([x, h * 0.88, x + 45, h * 0.88 + 6], fill=shade(rgb, 0.9) + (255,))
 
 
-def draw_shape(img, shape, rgb, label):
+def draw_shape(img, shape, rgb):
     """Draws one placeholder into img (RGBA, transparent), filling its whole box."""
     w, h = img.size
     if shape == "cover":
@@ -137,21 +141,8 @@ def draw_shape(img, shape, rgb, label):
             pts.append((x, h - band - (12 if (x // 32) % 2 else 0)))
         pts.append((w - 1, h - 1))
         d.polygon(pts, fill=fill)
-        if label:
-            font = load_font(max(8, min(band // 2, 24)))
-            d.text((8, h - band // 2 - 6), label, font=font, fill=(255, 255, 255, 200))
-        return
     else:
         raise ValueError("unknown shape %r" % shape)
-    if label:
-        size = max(8, min(h * 0.36, w * 1.2 / max(1, len(label)), 30))
-        font = load_font(int(size))
-        tb = d.textbbox((0, 0), label, font=font)
-        tw, th = tb[2] - tb[0], tb[3] - tb[1]
-        x = (w - tw) / 2 - tb[0]
-        y = (h - th) / 2 - tb[1]
-        d.text((x + 1, y + 1), label, font=font, fill=(0, 0, 0, 200))
-        d.text((x, y), label, font=font, fill=(255, 255, 255, 255))
 
 
 def frame_entry(entry):
@@ -160,10 +151,35 @@ def frame_entry(entry):
     return name, int(w), int(h), shape, parse_colour(colour, name), label
 
 
-def render_frame(entry):
-    name, w, h, shape, rgb, label = frame_entry(entry)
+def load_art(path=os.path.join(HERE, "catalogue", "art.json")):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+ART = load_art()
+
+
+def render_frame(entry, art_table=None):
+    name, w, h, shape, rgb, _label = frame_entry(entry)
+    table = art_table or ART
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    draw_shape(img, shape, rgb, label)
+    scenery = table["scenery"].get(name)
+    if scenery:
+        kind, _, palette = scenery.partition("@")
+        art.draw_scenery(img, kind, table["palettes"][palette or name.split("_")[0]], name)
+        return name, img
+    piece = table["joystick"].get(name)
+    if piece == "base":
+        art.draw_stick_base(img, rgb)
+        return name, img
+    if piece == "knob":
+        art.draw_stick_knob(img, rgb)
+        return name, img
+    draw_shape(img, shape, rgb)
+    icon = table["icons"].get(name)
+    if icon:
+        icon_name, _, level = icon.partition(":")
+        art.draw_icon(img, icon_name, rgb, level=int(level or 0))
     return name, img
 
 

@@ -28,6 +28,8 @@ import tempfile
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import art  # noqa: E402
 ROOT = os.path.dirname(HERE)
 FPS = 30.0
 PAGE_WIDTH = 1024
@@ -73,10 +75,19 @@ class Picture:
         return img
 
 
-def p_box(colour, radius=6, outline=None, label=None, label_colour=(255, 255, 255)):
+# Words the game shows as pictures (its banners and the cover's title and button); no other picture
+# carries text, a file name least of all. tools/test_gen_atlases.py holds the generator to this list.
+CAPTIONS = {"ready": "READY", "next_wave_en": "NEXT WAVE", "success": "SUCCESS", "fail": "FAILED", "lvup": "LV UP",
+            "cover": "ZOMBIE", "cover_button": "START", "splash": "VELMORA"}
+
+
+def p_box(colour, radius=6, outline=None, label=None, label_colour=(255, 255, 255), icon=None):
+    """A rounded box; `label` is a caption from CAPTIONS, `icon` one of tools/art.py's."""
     def draw(d, w, h):
         d.rounded_rectangle([1, 1, w - 2, h - 2], radius=min(radius, w // 2 - 1, h // 2 - 1), fill=colour + (255,),
                             outline=(outline or darker(colour)) + (255,), width=2)
+        if icon:
+            art.draw_icon_with(d, w, h, icon, colour)
         if label:
             f = font(max(8, min(h // 2, int(w / max(1, len(label)) * 1.4))))
             tw, th = d.textbbox((0, 0), label, font=f)[2:]
@@ -426,6 +437,79 @@ ZOMBIE_LOOK = {
     "armor_zombie": ((100, 120, 110), 1.4), "zombie_up": ((90, 160, 120), 1.0),
 }
 
+# What tells each kind apart at a glance: clothes, a pattern on the torso and something on the head.
+ZOMBIE_DRESS = {
+    "zombie": ((70, 80, 95), "torn", None), "fat_zombie": ((120, 85, 60), "belly", None),
+    "lady_zombie": ((190, 80, 130), "dress", "long_hair"), "dog_zombie": ((110, 80, 50), "fur", "ears"),
+    "nurse_zombie": ((235, 235, 240), "cross", "cap"), "bomb_zombie": ((90, 90, 70), "dynamite", None),
+    "dr_zombie": ((225, 230, 235), "coat", "glasses"), "clown_zombie": ((230, 200, 40), "dots", "nose"),
+    "prisoner_zombie": ((230, 120, 30), "stripes", None), "armor_zombie": ((130, 140, 150), "plates", "helmet"),
+    "zombie_up": ((60, 60, 80), "torn", None),
+}
+
+
+def p_torso(colour, pattern):
+    def draw(d, w, h):
+        d.rounded_rectangle([1, 1, w - 2, h - 2], radius=min(8, w // 2 - 1, h // 2 - 1), fill=colour + (255,),
+                            outline=darker(colour) + (255,), width=2)
+        dark = darker(colour, 0.55) + (255,)
+        if pattern == "stripes":
+            for y in range(6, h - 4, 12):
+                d.rectangle([3, y, w - 4, y + 5], fill=(40, 40, 40, 255))
+        elif pattern == "cross":
+            d.rectangle([w * 0.42, h * 0.2, w * 0.58, h * 0.56], fill=(210, 40, 40, 255))
+            d.rectangle([w * 0.26, h * 0.32, w * 0.74, h * 0.44], fill=(210, 40, 40, 255))
+        elif pattern == "dynamite":
+            for k in range(3):
+                x = w * (0.18 + k * 0.24)
+                d.rounded_rectangle([x, h * 0.3, x + w * 0.18, h * 0.75], radius=3, fill=(200, 40, 30, 255))
+            d.line([(w * 0.1, h * 0.45), (w * 0.9, h * 0.45)], fill=(60, 40, 20, 255), width=2)
+        elif pattern == "coat":
+            d.line([(w / 2, 4), (w / 2, h - 4)], fill=dark, width=2)
+            d.polygon([(w * 0.3, 3), (w / 2, h * 0.3), (w * 0.7, 3)], fill=(90, 140, 190, 255))
+        elif pattern == "dots":
+            for k, (u, v) in enumerate(((0.3, 0.25), (0.7, 0.4), (0.35, 0.62), (0.68, 0.8))):
+                c = ((220, 40, 40), (40, 120, 220), (60, 180, 60), (220, 40, 160))[k]
+                d.ellipse([w * u - 5, h * v - 5, w * u + 5, h * v + 5], fill=c + (255,))
+        elif pattern == "plates":
+            for y in range(4, h - 8, 16):
+                d.rectangle([4, y, w - 5, y + 12], fill=darker(colour, 1.25) + (255,), outline=dark)
+        elif pattern == "belly":
+            d.ellipse([w * 0.15, h * 0.35, w * 0.85, h * 0.95], fill=darker(colour, 1.3) + (255,))
+        elif pattern == "dress":
+            d.polygon([(2, h - 2), (w * 0.2, h * 0.4), (w * 0.8, h * 0.4), (w - 2, h - 2)], fill=darker(colour, 0.8) + (255,))
+        elif pattern == "fur":
+            for x in range(4, w - 4, 7):
+                d.line([(x, h * 0.3), (x + 3, h * 0.7)], fill=dark, width=2)
+        else:  # torn: ragged hem and a rip
+            d.polygon([(2, h - 2), (w * 0.25, h - 12), (w * 0.5, h - 3), (w * 0.75, h - 14), (w - 2, h - 2)], fill=(0, 0, 0, 0))
+            d.line([(w * 0.3, h * 0.25), (w * 0.45, h * 0.45), (w * 0.35, h * 0.6)], fill=dark, width=2)
+    return draw
+
+
+def p_zombie_head(skin, extra):
+    eye = (200, 30, 30)
+
+    def draw(d, w, h):
+        if extra == "long_hair":
+            d.rounded_rectangle([1, 3, w - 2, h - 1], radius=w // 3, fill=(110, 40, 30, 255))
+        if extra == "ears":
+            d.polygon([(3, 10), (8, 0), (15, 8)], fill=darker(skin, 0.7) + (255,))
+            d.polygon([(w - 4, 10), (w - 9, 0), (w - 16, 8)], fill=darker(skin, 0.7) + (255,))
+        d.ellipse([3, 4, w - 4, h - 2], fill=skin + (255,), outline=darker(skin) + (255,), width=2)
+        d.ellipse([w * 0.52, h * 0.38, w * 0.68, h * 0.52], fill=eye + (255,))
+        d.line([w * 0.55, h * 0.7, w * 0.85, h * 0.66], fill=darker(skin, 0.35) + (255,), width=2)
+        if extra == "cap":
+            d.rectangle([w * 0.2, 2, w * 0.8, h * 0.22], fill=(240, 240, 245, 255))
+            d.rectangle([w * 0.44, 4, w * 0.56, h * 0.2], fill=(210, 40, 40, 255))
+        elif extra == "helmet":
+            d.chord([2, 1, w - 3, h * 0.8], 180, 360, fill=(120, 130, 140, 255), outline=(60, 65, 70, 255))
+        elif extra == "glasses":
+            d.ellipse([w * 0.46, h * 0.34, w * 0.74, h * 0.56], outline=(30, 30, 30, 255), width=2)
+        elif extra == "nose":
+            d.ellipse([w * 0.78, h * 0.5, w * 0.98, h * 0.7], fill=(230, 30, 30, 255))
+    return draw
+
 
 def zombie_figure(sk, entry, weapon_only=False):
     base = entry["name"][:-len("_attack")] if weapon_only else entry["name"]
@@ -436,9 +520,9 @@ def zombie_figure(sk, entry, weapon_only=False):
         size = (body[0].get("size") if body else None) or size
     rig = Rig(size[1] * 0.9, size[0], zombie=True, fat=fat)
     rig.bones(sk)
-    clothes = name_colour(base, 50, 90)
-    head = Picture(base + "_head", 40 * min(fat, 1.2), 42, p_ellipse(skin, eyes=(200, 30, 30)))
-    torso = Picture(base + "_torso", 40 * fat, 68, p_box(clothes, 8))
+    clothes, pattern, extra = ZOMBIE_DRESS.get(base, (name_colour(base, 50, 90), "torn", None))
+    head = Picture(base + "_head", 40 * min(fat, 1.2), 42, p_zombie_head(skin, extra))
+    torso = Picture(base + "_torso", 40 * fat, 68, p_torso(clothes, pattern))
     leg = Picture(base + "_leg", 16 * min(fat, 1.3), 80, p_box(darker(clothes, 0.6), 5))
     arm = Picture(base + "_arm", 13 * min(fat, 1.3), 70, p_box(skin, 5))
     club = Picture(base + "_club", 18, 60, p_box((120, 85, 50), 5))
@@ -621,7 +705,7 @@ def effect_figure(sk, entry):
     if any(name.startswith(p) for p in ("power_up", "defense_up", "speed_up")):
         style, colour, size = "arrow_up", {"power": (230, 70, 60), "defense": (70, 130, 230),
                                            "speed": (80, 200, 90)}[name.split("_")[0]], 50
-    label = {"ready": "READY", "next_wave_en": "NEXT WAVE"}.get(name, "")
+    label = CAPTIONS.get(name, "")
     if style == "burst":
         pic = Picture(name + "_fx", size, size, p_burst(colour))
     elif style == "crescent":
@@ -631,7 +715,7 @@ def effect_figure(sk, entry):
     elif style == "cloud":
         pic = Picture(name + "_fx", size, size * 0.7, p_ellipse(colour))
     elif style == "missile":
-        pic = Picture(name + "_fx", size * 0.5, size * 1.6, p_box(colour, 8, label="^"))
+        pic = Picture(name + "_fx", size * 0.5, size * 1.6, p_box(colour, 8, icon="rocket"))
     elif style == "text":
         pic = Picture(name + "_fx", size, size * 0.28, p_box(colour, 10, label=label))
     elif style == "pillar":
@@ -643,11 +727,11 @@ def effect_figure(sk, entry):
     elif style == "flash":
         pic = Picture(name + "_fx", 64, 64, p_box(colour, 0))
     elif style == "barrier":
-        pic = Picture(name + "_fx", size, size * 0.6, p_box(colour, 6, label="STOP", label_colour=(40, 40, 40)))
+        pic = Picture(name + "_fx", size, size * 0.6, p_box(colour, 6, icon="exclamation"))
     elif style == "rocks":
         pic = Picture(name + "_fx", 24, 20, p_ellipse(colour))
     else:
-        pic = Picture(name + "_fx", size, size, p_box(colour, 8, label=name[:6]))
+        pic = Picture(name + "_fx", size, size, p_box(colour, 8, icon="burst"))
     if style == "rocks":
         sk.bone("root")
         for i in range(5):
@@ -755,17 +839,17 @@ def item_figure(sk, entry):
     name = entry["name"]
     key = next((k for k in ITEM_COLOURS if k in name), None)
     colour = ITEM_COLOURS.get(key, name_colour(name))
-    label = {"medical": "+", "shell": "AMMO", "syringes": "HP", "shield": "DEF", "shoe": "SPD",
-             "missile": "M", "bomb": "TNT", "wood": "", "iron": "", "drawings": ""}.get(key, "")
-    main = Picture(name + "_pic", 56, 48, p_box(colour, 6, label=label or None))
+    # Items are told apart by their icon.
+    icon = {"medical": "plus", "shell": "shell", "syringes": "heart", "shield": "shield", "shoe": "run",
+            "missile": "rocket", "bomb": "burst", "wood": "shard", "iron": "gear", "drawings": "gear"}.get(key)
+    main = Picture(name + "_pic", 56, 48, p_box(colour, 6, icon=icon))
     extra = []
     if key == "drawings":
         for a in entry["actions"]:
             num = a["name"].split("_")[-1]
             pic_name = "drawing_" + num
             if all(p.name != pic_name for p in extra):
-                extra.append(Picture(pic_name, 56, 48, p_box((225, 215, 180), 4, label="#" + num,
-                                                              label_colour=(60, 60, 140))))
+                extra.append(Picture(pic_name, 56, 48, p_box((225, 215, 180), 4, icon="gear")))
     if key == "bomb" and name == "item_bomb_appearance":
         extra.append(Picture("bomb_21", 48, 48, p_ellipse((50, 50, 50))))
     sk.bone("root")
@@ -823,8 +907,7 @@ def boom_figure(sk, entry):
     return [grenade, blast]
 
 
-SCREEN_LABELS = {"dialogScene": "", "pauseScene": "PAUSE", "scoreScene": "SCORE", "success": "SUCCESS",
-                 "fail": "FAILED", "cover": "ZOMBIE", "cover_button": "START", "lvup": "LV UP", "splash": "VELMORA"}
+SCREEN_ICONS = {"pauseScene": "pause", "scoreScene": "star"}
 
 
 def screen_figure(sk, entry):
@@ -832,7 +915,7 @@ def screen_figure(sk, entry):
     colour = name_colour(name)
     if name.startswith("choose"):
         # The cover's menu choices: a zombie head holding up a sign.
-        sign = Picture(name + "_sign", 150, 70, p_box((170, 120, 70), 8, label=name[-2:]))
+        sign = Picture(name + "_sign", 150, 70, p_box((170, 120, 70), 8))
         head = Picture(name + "_head", 60, 64, p_ellipse((110, 170, 100), eyes=(200, 30, 30)))
         sk.bone("root")
         sk.bone("main", "root", 0, 60)
@@ -858,7 +941,10 @@ def screen_figure(sk, entry):
     elif name == "score_star":
         main = Picture("score_star_pic", 70, 70, p_star((250, 210, 60)))
     elif name.startswith("map_icon"):
-        main = Picture(name + "_pic", 120, 120, p_box(colour, 60, label=name[9:14].upper()))
+        kinds = (("zombi", "zombie"), ("wave", "wave"), ("time", "clock"), ("boss", "boss"), ("prote", "shield"),
+                 ("escap", "run"), ("boom", "burst"), ("girl", "girl"), ("key", "key"))
+        icon = next((i for k, i in kinds if k in name), "star")
+        main = Picture(name + "_pic", 120, 120, p_box(colour, 60, icon=icon))
     elif name == "shop_char_arrow":
         # Points left: the screens mirror the right-hand one.
         main = Picture("shop_char_arrow_pic", 60, 40, p_arrow_left((250, 200, 60)))
@@ -868,10 +954,11 @@ def screen_figure(sk, entry):
         # The frame of the shared dialogs: it stands over their layout, so only its border is drawn.
         main = Picture(name + "_pic", 600, 540, p_frame((250, 200, 70), 8))
     elif name in ("pauseScene", "scoreScene"):
-        main = Picture(name + "_pic", 300, 200, p_box(colour, 18, label=SCREEN_LABELS.get(name) or None))
+        main = Picture(name + "_pic", 300, 200, p_box(colour, 18, icon=SCREEN_ICONS[name]))
     else:
-        label = SCREEN_LABELS.get(name, name[:8])
-        main = Picture(name + "_pic", max(100, 26 * len(label)), 70, p_box(colour, 14, label=label))
+        label = CAPTIONS.get(name, "")
+        main = Picture(name + "_pic", max(100, 26 * len(label or "decor")), 70,
+                       p_box(colour, 14, label=label or None, icon=None if label else "star"))
     emblem(sk, main)
     if name == "finger":
         # The tip is the skeleton's origin, so the hand hangs below the point it shows.
@@ -922,7 +1009,7 @@ def write_armature(entry, out):
     name = entry["name"]
     colour, style = ARMATURE_LOOK.get(name, (name_colour(name), "box"))
     painter = {"burst": p_burst(colour), "crescent": p_crescent(colour), "star": p_star(colour),
-               "ring": p_ring(colour, 8), "box": p_box(colour, 8, label="R")}[style]
+               "ring": p_ring(colour, 8), "box": p_box(colour, 8, icon="reload")}[style]
     w, h = (90, 150) if style == "crescent" else (80, 80)
     pic = Picture(name, w, h, painter)
     rel = "armature/" + name + ".png"

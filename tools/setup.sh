@@ -11,11 +11,16 @@ packages=(
   build-essential cmake pkg-config
   liblua5.1-0-dev lua5.1 libbox2d-dev rapidjson-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml2-dev libfontconfig-dev fonts-dejavu-core
+  libtinyxml2-dev libfontconfig-dev fonts-dejavu-core fonts-lato
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   python3 python3-pil sox vorbis-tools xvfb xauth
 )
+
+# The fuzz configuration alone builds with clang (libFuzzer comes with it).
+case " $* " in
+  *" -DZOMBIE_FUZZ=ON "*) packages+=(clang) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +31,25 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// A save file that is a symbolic link is saved through it: the link stays and its target gets the
+// new bytes (replacing the link by a plain file would leave the target holding the old save).
+std::string followLinks(const std::string& path)
+{
+    std::string target = path;
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        std::vector<char> buf(4096);
+        ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0)
+            return target;
+        std::string next(buf.data(), static_cast<size_t>(n));
+        target = next[0] == '/' ? next : folderOf(target) + "/" + next;
+    }
+    return target;
+}
+
 bool fail(const std::string& path, const char* what, int err)
 {
     zge::logError("save: cannot write %s (%s: %s); the previous file is kept", path.c_str(), what,
@@ -50,8 +70,9 @@ bool QD_saveFileAtomically(const std::string& path, const void* data, size_t siz
         return false;
     }
     const QD_SaveFileOps& ops = *g_ops;
+    const std::string target = followLinks(path);
     // Per process, so two programs saving into one folder never write the same temporary file.
-    const std::string temp = path + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    const std::string temp = target + QD_kSaveTempMark + std::to_string(static_cast<long>(::getpid()));
     int fd = ops.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(path, "create", errno);
@@ -83,14 +104,14 @@ bool QD_saveFileAtomically(const std::string& path, const void* data, size_t siz
         ops.unlink(temp.c_str());
         return fail(path, "close", err);
     }
-    if (ops.rename(temp.c_str(), path.c_str()) != 0) {
+    if (ops.rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ops.unlink(temp.c_str());
         return fail(path, "rename", err);
     }
     // Make the rename itself durable. The new file is already whole under its name, so a folder that
     // cannot be synced (some file systems refuse) does not make the save fail.
-    int dir = ops.open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    int dir = ops.open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir >= 0) {
         ops.fsync(dir);
         ops.close(dir);
@@ -104,12 +125,20 @@ QD_ReadResult QD_readFileInto(const std::string& path, void* record, size_t size
     if (path.empty())
         return result;
     const QD_SaveFileOps& ops = *g_ops;
-    int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Without blocking: a FIFO put where a save file belongs would otherwise hold the start for ever.
+    int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             result.unreadable = true;
             zge::logError("save: cannot open %s: %s", path.c_str(), std::strerror(errno));
         }
+        return result;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Not a file (a FIFO, a device, a folder): it holds no saved game; the next save replaces it.
+        ops.close(fd);
+        zge::logError("save: %s is not a regular file; it is ignored", path.c_str());
         return result;
     }
     // Read into a scratch buffer so that a failed read leaves the record untouched; one byte more

@@ -32,6 +32,9 @@ void QD_setSaveFileOps(const QD_SaveFileOps* ops);
 /// name; on false one log line says why and the previous file (if any) is untouched.
 bool QD_saveFileAtomically(const std::string& path, const void* data, size_t size);
 
+/// What follows a save file's name in its temporary file, before the writer's process id.
+constexpr const char* QD_kSaveTempMark = ".tmp-";
+
 /// Result of a bounded record read.
 struct QD_ReadResult {
     bool existed = false;    ///< the file could be opened and read

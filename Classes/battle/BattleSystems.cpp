@@ -1,9 +1,11 @@
 #include "battle/BattleSystems.h"
 
+#include "battle/CombatSystem.h"
+#include "battle/EnemyAttackSystem.h"
 #include "battle/EnemyGenerator.h"
 #include "battle/DebrisPhysics.h"
-#include "battle/EnemySystem.h"
 #include "battle/GameMap.h"
+#include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
 #include "battle/GameSceneHud.h"
 
@@ -38,12 +40,6 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
-void BattleCombat::playerAttacks(GameScene* scene)
-{
-    if (scene)
-        scene->endSwingAtLastFrame();
-}
-
 // The flash and the charge are the map's own; a pause system may add to them.
 void BattleOverlays::bloodSplash(GameScene* scene)
 {
@@ -61,7 +57,9 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
     s->generator = std::make_unique<EnemyGenerator>();
-    s->enemies = std::make_unique<EnemySystem>();
+    s->enemies = std::make_unique<EnemyAttackSystem>();
+    s->combat = std::make_unique<CombatSystem>();
+    s->projectiles = std::make_unique<ProjectileSystem>();
     s->hud = std::make_unique<GameSceneHud>();
     s->physics = std::make_unique<DebrisPhysics>();
     fillAll(*s);

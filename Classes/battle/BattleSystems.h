@@ -81,9 +81,9 @@ public:
     /// One held machine-gun shot against one enemy; false when nothing more is to be resolved this
     /// frame.
     virtual bool machineGunHit(GameScene*, Person*) { return true; }
-    /// Melee, long-range, grenade and sword-light collisions of every weapon but the machine gun.
-    /// The base only ends a swing at its last frame, or the hero would stay stuck in it.
-    virtual void playerAttacks(GameScene* scene);
+    /// Melee, long-range, grenade and sword-light collisions of every weapon but the machine gun,
+    /// and the end of each swing by the chain rules. The base resolves nothing.
+    virtual void playerAttacks(GameScene*) {}
     virtual void aimNearest(GameScene*) {}   // every attack press
     virtual void sortEnemies(GameScene*) {}  // each held shot, before it fires
     virtual void punchWave(GameScene*, const std::string& /*comboStep*/) {}  // the boxing claws
@@ -103,6 +103,9 @@ class BattleItems {
 public:
     virtual ~BattleItems() = default;
     virtual void pickup(GameScene*) {}  // only while a movement key is held
+    /// A killed zombie or a broken box may leave a treasure item; true when one dropped (the hit that
+    /// killed stops going on to other zombies then).
+    virtual bool dropFrom(GameScene*, Person*) { return false; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
 };
 
@@ -124,6 +127,13 @@ public:
     virtual bool levelWon(GameMap*) { return false; }
     virtual void hostageCheck(GameScene*) {}  // hostage levels, after each endless scroll
     virtual void bombDefusal(GameScene*) {}   // demolition levels, every frame
+    /// Every kill of a zombie (not a box, not a barrier), after the kill counts and the task's own
+    /// count have been taken: the saved statistics and the combo display hang here. `combo` is
+    /// false for the missile strike's kills, which give no combo.
+    virtual void enemyKilled(GameScene*, Person*, bool /*combo*/) {}
+    /// The task's check of one enemy in the enemies' pass (a kind's kills, the boss); true wins the
+    /// level, 0.8 s later.
+    virtual bool enemyCheck(GameScene*, Person*) { return false; }
 };
 
 /// The battle's HUD beyond the joystick and the attack button: life, gold, weapons and ammunition,

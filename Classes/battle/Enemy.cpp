@@ -84,7 +84,9 @@ int sparkGroup(int weapon)
 /// same files for each figure it brings.
 const zge::SkeletonData* sharedSkeleton(const std::string& name)
 {
-    static std::map<std::string, zge::SkeletonData*> cache;
+    // Never destroyed, like the skeletons it holds: a static map would drop them at exit, and the
+    // leak check would call them leaked.
+    static auto& cache = *new std::map<std::string, zge::SkeletonData*>;
     auto found = cache.find(name);
     if (found != cache.end())
         return found->second;
@@ -507,6 +509,12 @@ void Enemy::hitCheck(float)
 {
     if (!m_body)
         return;
+    if (m_isDead) {
+        // Killed while still flinching: the death plays on, the flinch must not stand it up again.
+        unschedule(kHitTimer);
+        m_isHit = false;
+        return;
+    }
     int limit = 0;
     const int weapon = mqd_player ? mqd_player->weaponId : 0;
     if (weapon == USER_ID_PISTOL)

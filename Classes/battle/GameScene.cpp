@@ -2,6 +2,7 @@
 
 #include "ZombileTools/GameIds.h"
 #include "saves/GameData.h"
+#include "battle/Enemy.h"
 #include "battle/GameMap.h"
 #include "battle/HRocker.h"
 #include "data/HeroWeaponData.h"
@@ -167,8 +168,19 @@ void GameScene::listAnimatedSprites(std::vector<BoneSprite*>& out) const
     m_systems->npcs->listAnimatedSprites(out);
     m_systems->hud->listAnimatedSprites(out);
     if (gameMap)
-        for (size_t i = 0; i < gameMap->enemyArray.size(); ++i)
-            out.push_back(gameMap->enemyArray[i]->getCurrentBoneSprite());
+        for (size_t i = 0; i < gameMap->enemyArray.size(); ++i) {
+            Person* p = gameMap->enemyArray[i];
+            out.push_back(p->getCurrentBoneSprite());
+            // Its club, its stone and its sparks stop with it.
+            if (auto* e = dynamic_cast<Enemy*>(p)) {
+                out.push_back(e->getCurrentWeaponSprite());
+                out.push_back(e->getCurrentAppearanceSprite());
+                out.push_back(e->getBleeding());
+                for (int w = 0; w < WEAPON_COUNT; ++w)
+                    if (BoneSprite* spark = e->getHitSpark(w); std::find(out.begin(), out.end(), spark) == out.end())
+                        out.push_back(spark);
+            }
+        }
     m_systems->items->listAnimatedSprites(out);
     m_systems->projectiles->listAnimatedSprites(out);
 }
@@ -405,12 +417,8 @@ void GameScene::continuousFire()
             changeAction(PLAYER_ACTION_ATTACK);
     }
     systems().physics->ejectCase(this, p->getDirect());
-    if (!skillRunning()) {
-        p->bulletNum = std::max(0, p->bulletNum - 1);
-        weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] =
-            std::max(0, weaponBulletCapacityItemNum[USER_ID_MACHINEGUN] - 1);
-        systems().hud->bulletCapacityRefresh(this);
-    }
+    if (!skillRunning())
+        spendBullet();
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_effect(USER_ID_MACHINEGUN);
 }
 
@@ -489,29 +497,15 @@ void GameScene::GameScene_update(float dt)
         sys.tasks->bombDefusal(this);
 }
 
-void GameScene::endSwingAtLastFrame()
+void GameScene::spendBullet()
 {
-    // A busy combo ignores every move press, so without a combat system the hero would be stuck in
-    // his attack: he stands, or walks on when a move key is held, and the combo starts again from
-    // its first step.
-    if (!attackKeyDown && !comboBusy && !moveAttackBusy)
+    if (!mqd_player)
         return;
-    BoneSprite* body = mqd_player->getCurrentPlayerSprite();
-    if (!body)
-        return;
-    static const char* const kSwings[] = {"attack", "attack_01", "attack_02", "skill", "skill_01", "skill_02"};
-    const std::string action = mqd_player->getAction();
-    if (std::find(std::begin(kSwings), std::end(kSwings), action) == std::end(kSwings))
-        return;
-    if (body->GetSequenceIndex() < body->getzongzhen() - 1)
-        return;
-    comboBusy = false;
-    moveAttackBusy = false;
-    moveLock = false;
-    comboStep1Ready = true;
-    comboStep2Ready = false;
-    comboStep3Ready = false;
-    changeAction(leftKeyDown || rightKeyDown ? PLAYER_ACTION_WALK : PLAYER_ACTION_STAND, &attackKeyDown, false);
+    const int w = mqd_player->weaponId;
+    mqd_player->bulletNum = std::max(0, mqd_player->bulletNum - 1);
+    if (w >= 0 && w < WEAPON_COUNT)
+        weaponBulletCapacityItemNum[w] = std::max(0, weaponBulletCapacityItemNum[w] - 1);
+    systems().hud->bulletCapacityRefresh(this);
 }
 
 // ---- victory and death ---------------------------------------------------------------------------------
@@ -628,6 +622,7 @@ void GameScene::excuteCCDirectorPause()
 
 void GameScene::GameSceneScreenShake(float a, float b, float c)
 {
+    ++shakeCount;
     stopActionByTag(kScreenShakeTag);
     setPosition(0, 0);
     zge::Action* shake = zge::Sequence::create({zge::MoveBy::create(0.03f, zge::Vec2(0, a)),

@@ -77,8 +77,6 @@ public:
     void playWinAnimate();
     void GameScene_player_dead(float dt);
     void excuteCCDirectorPause();
-    /// Without a combat system nothing would end a swing: it ends at its last frame.
-    void endSwingAtLastFrame();
     bool gameOverLatched() const { return m_gameOverLatch; }
 
     // ---- effects --------------------------------------------------------------------------------
@@ -127,7 +125,8 @@ public:
     HRocker* getRocker() const { return rocker; }
     zge::Sprite* getAttackButton() const { return attackButton; }
     /// The battle's animated sprites in the order the battle-wide pause takes them: hero body, weapon
-    /// and arm; the escort; the HUD's; every enemy's; the items'; the projectiles'. May hold nulls.
+    /// and arm; the escort; the HUD's; every enemy's (body, club, stone, bleeding, sparks); the items';
+    /// the projectiles'. May hold nulls.
     void listAnimatedSprites(std::vector<BoneSprite*>& out) const;
     // What the base scene's effects, failure and revive countdown ask of the battle.
     bool heroFollowPoint(zge::Vec2& position, int& facing) const override;
@@ -137,6 +136,8 @@ public:
     void writeBattleState(zge::DumpWriter& w) const;
     /// The enemies, the dying count and the generator's counters.
     void writeEnemyState(zge::DumpWriter& w) const;
+    /// The hero's projectiles in flight or ending, then the enemies'.
+    void writeProjectileState(zge::DumpWriter& w) const;
 
     // ---- state of this battle (roles as the battle code names them) ------------------------------
     // All of the scene's per-battle state is here and in the private part below; a new battle is a
@@ -176,6 +177,22 @@ public:
     bool videoReviveUsed = false;
     bool videoRevivePending = false;
 
+    // ---- the fight (combat and the zombies' attacks) ---------------------------------------------
+    int32_t lastHitTime = 0;      // a zombie was last hit (ms)
+    int32_t lastKillTime = 0;     // a zombie was last killed
+    int32_t lastAttackTime = 0;   // a zombie last reached the hero
+    int battleKills = 0;          // zombies killed in this battle, by any means
+    int killsByKind[12] = {};     // the same by zombie kind
+    int shakeCount = 0;           // screen shakes started in this battle
+    bool heroDeathRun = false;    // the death step has run: once per death, cleared when he lives again
+    float attackFacing = 1;       // the facing a grenade, laser or rocket attack started with
+    bool projectileFired = false; // this attack's projectile has left
+    bool comboStep1Hit = false, comboStep2Hit = false, comboStep3Hit = false;
+    bool freshAttack = false; // the last attack press started an attack or a stage of its own
+    /// One shot of the current weapon spent: the hero's count and the weapon's stored count, never
+    /// below 0, and the ammunition counter refreshed.
+    void spendBullet();
+
 private:
     void moveLeft(float step);
     void moveRight(float step);
@@ -184,6 +201,11 @@ private:
     void moveGuide();
     void fireGuide();
     void attackPress();
+    /// The attack chosen by a press from standing, or on the move: the first stage, or the second
+    /// once the running first one may be cut (`busy` clear); `busy` is set when something plays.
+    void normalAttackAndSkillAttackChange(const std::string& base);
+    void moveAttackAndSkillAttackChange(const std::string& base);
+    void chainAttackChange(const std::string& base, bool& busy);
     void comboTap();
     void normalAttack();
     void attackRelease();

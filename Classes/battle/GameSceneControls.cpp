@@ -141,8 +141,40 @@ void GameScene::fireGuide()
 void GameScene::normalAttack()
 {
     // The attack itself (aim, projectiles, ammunition) is resolved by the combat code from the
-    // animation's frames; the press starts the swing.
-    changeAction(attackRow(this), &attackKeyDown, true);
+    // animation's frames; the press starts the swing, or its second stage once the first one may be
+    // cut.
+    normalAttackAndSkillAttackChange(skillOn(this) ? "skill" : "attack");
+}
+
+void GameScene::normalAttackAndSkillAttackChange(const std::string& base)
+{
+    chainAttackChange(base, comboBusy);
+    if (weaponInHand() == USER_ID_MACHINEGUN)
+        ejectCase(this);
+}
+
+void GameScene::moveAttackAndSkillAttackChange(const std::string& base)
+{
+    chainAttackChange(base, moveAttackBusy);
+    if (weaponInHand() == USER_ID_PISTOL)
+        ejectCase(this); // a shot on the move throws its case
+}
+
+void GameScene::chainAttackChange(const std::string& base, bool& busy)
+{
+    const std::string current = mqd_player->getAction();
+    if (current == base || current == base + "_01") {
+        if (busy)
+            return;
+        if (current == base)
+            skillOn(this) ? changeSkillAction_1() : changeAction_1();
+        else
+            changeAction(attackRow(this));
+        attackKeyDown = true;
+    } else {
+        changeAction(attackRow(this), &attackKeyDown, true);
+    }
+    busy = true;
 }
 
 void GameScene::comboTap()
@@ -179,6 +211,10 @@ void GameScene::attackPress()
     if (!mqd_player)
         return;
     fireGuide();
+    // A paused battle, or one whose start sequence (and the first level's move guide) still holds
+    // the hero's figure, resolves no swing: one started now would hold him in its pose.
+    if (isGamePause || (gameMap && !gameMap->readyDone))
+        return;
     const int w = weaponInHand();
     if (continuPressed) {
         m_attackPressTime = millisecondNow();
@@ -187,7 +223,16 @@ void GameScene::attackPress()
     }
     tint(attackButton, true);
     swingEnded = false;
+    // A press that starts nothing new must not give the running swing a second hit.
+    const std::string actionBefore = mqd_player->getAction();
+    const bool hitBefore = m_hitStarted;
     m_hitStarted = false;
+    auto pressed = [&] {
+        freshAttack = mqd_player->getAction() != actionBefore;
+        if (!freshAttack)
+            m_hitStarted = hitBefore;
+        aimNearest(this);
+    };
     const bool skill = skillOn(this);
     const int hero = mqd_player->roleId;
     const bool ammo = mqd_player->bulletNum > 0;
@@ -201,10 +246,7 @@ void GameScene::attackPress()
             }
             [[fallthrough]];
         case USER_ID_PISTOL:
-        case USER_ID_STICK:
-            moveAttackBusy = true;
-            changeAction(attackRow(this), &attackKeyDown, true);
-            break;
+        case USER_ID_STICK: moveAttackAndSkillAttackChange(skill ? "skill" : "attack"); break;
         case USER_ID_MACHINEGUN:
             moveLock = true;
             changeAction(ammo ? attackRow(this) : PLAYER_ACTION_STAND, &attackKeyDown, true);
@@ -217,7 +259,7 @@ void GameScene::attackPress()
                 changeAction(PLAYER_ACTION_WALK, &attackKeyDown, true);
             }
         }
-        aimNearest(this);
+        pressed();
         return;
     }
     switch (w) {
@@ -262,7 +304,7 @@ void GameScene::attackPress()
             normalAttack();
         }
     }
-    aimNearest(this);
+    pressed();
 }
 
 void GameScene::attackRelease()

@@ -4,12 +4,18 @@
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "data/GameDataTables.h"
+#include "battle/Bullet.h"
 #include "battle/Enemy.h"
+#include "battle/EnemyBullet.h"
+#include "battle/LaserBullet.h"
+#include "battle/SwordLight.h"
+#include "battle/TyantBoxingEffect.h"
 #include "battle/EnemyGenerator.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
+#include "data/ELuna.h"
 
 #include "zge/Director.h"
 #include "zge/DumpWriter.h"
@@ -52,6 +58,12 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("enemyCount", gameMap ? static_cast<int>(gameMap->enemyArray.size()) : 0);
     w.field("itemCount", gameMap ? static_cast<int>(gameMap->itemArray.size()) : 0);
     w.field("bulletCount", gameMap ? static_cast<int>(gameMap->bulletArray.size()) : 0);
+    w.field("kills", battleKills);
+    w.field("lastHitTime", static_cast<int>(lastHitTime));
+    w.field("lastKillTime", static_cast<int>(lastKillTime));
+    w.field("heroDying", heroDeathRun);
+    w.field("shakes", shakeCount);
+    writeProjectileState(w);
     w.field("readyDone", gameMap && gameMap->readyDone);
     w.field("skillRunning", gameMap && gameMap->skillRunning);
     if (m_systems) {
@@ -59,6 +71,63 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
         m_systems->physics->writeState(w);
     }
     writeEnemyState(w);
+}
+
+namespace {
+
+// Where a projectile shows, in window points from the top, and what it is.
+struct ProjectileView {
+    const char* kind = nullptr;
+    zge::Node* at = nullptr;
+    float facing = 1;
+};
+
+ProjectileView viewOf(zge::Node* n)
+{
+    if (auto* b = dynamic_cast<Bullet*>(n))
+        return {b->getBulletKind() == 6 ? "rocket" : "grenade", b->getBulletSprite(), b->getBulletFacing()};
+    if (auto* l = dynamic_cast<LaserBullet*>(n))
+        return {"laser", nullptr, l->getLaserFacing()};
+    if (auto* s = dynamic_cast<SwordLight*>(n))
+        return {"swordLight", s->getCurrentSwordLightSprite(), static_cast<float>(s->getCurrentDirect())};
+    if (auto* t = dynamic_cast<TyantBoxingEffect*>(n))
+        return {"punch", t->getSprite(), t->getSprite() ? t->getSprite()->getScaleX() : 1.f};
+    if (auto* e = dynamic_cast<EnemyBullet*>(n))
+        return {"doctorBlast", e->getCurrentEnemyBulletSprite(), static_cast<float>(e->getdirectValue())};
+    return {};
+}
+
+void writeProjectile(zge::DumpWriter& w, zge::Node* n, float windowHeight)
+{
+    ProjectileView v = viewOf(n);
+    if (!v.kind)
+        return;
+    zge::Vec2 at;
+    if (auto* l = dynamic_cast<LaserBullet*>(n)) {
+        at = l->getCurrentRectBody().origin; // the beam has no figure: where it started
+    } else if (v.at) {
+        at = v.at->getParent() ? v.at->getParent()->convertToWorldSpace(v.at->getPosition()) : v.at->getPosition();
+    }
+    w.beginObject();
+    w.field("kind", std::string(v.kind));
+    w.field("x", static_cast<double>(at.x));
+    w.field("y", static_cast<double>(windowHeight - at.y));
+    w.field("facing", static_cast<double>(v.facing));
+    w.endObject();
+}
+
+} // namespace
+
+void GameScene::writeProjectileState(zge::DumpWriter& w) const
+{
+    const float windowHeight = zge::Director::getInstance()->getWinSize().height;
+    w.key("projectiles");
+    w.beginArray();
+    for (size_t i = 0; gameMap && i < gameMap->bulletArray.size(); ++i)
+        writeProjectile(w, gameMap->bulletArray[i], windowHeight);
+    for (size_t i = 0; gameMap && i < gameMap->enemyBulletArray.size(); ++i)
+        writeProjectile(w, gameMap->enemyBulletArray[i], windowHeight);
+    w.endArray();
 }
 
 void GameScene::writeEnemyState(zge::DumpWriter& w) const
@@ -113,9 +182,17 @@ bool startLevelDirect(int level)
     }
     // What the cover would have done first: the scripts, the saves and the tutorial flags.
     runCoverEntryDataSteps();
+    // A damaged or modded gate file may lack the level's table: refuse the level, do not end the game.
+    const std::string table = tollGateTableName(level);
+    try {
+        initTollGateGeneralData(table.c_str());
+    } catch (const ELuna::AssertFail&) {
+        zge::logError("start level: level %d cannot be played: its table %s in lua/gate.lua is missing or broken",
+                      level, table.c_str());
+        return false;
+    }
     tollGateIdIndex = level;
     modeIndex = level == SPECIAL_GATE_INDEX ? SPECIAL_GATE_INDEX : 0;
-    initTollGateGeneralData(tollGateTableName(level).c_str());
     ui_change(MQD_UI_GAME);
     return true;
 }

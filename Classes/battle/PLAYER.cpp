@@ -407,7 +407,11 @@ bool PLAYER::isAttackEnemySuccessful(int weaponKind, BoneSprite* enemySprite, fl
     }
     case USER_ID_PISTOL:
     case USER_ID_MACHINEGUN: {
-        float e = enemySprite->getPositionX() + mapOffsetX;
+        // A zombie's figure stands at the origin of its enemy node, which is what walks.
+        float ex = enemySprite->getPositionX();
+        if (auto* owner = dynamic_cast<Person*>(enemySprite->getParent()))
+            ex += owner->getPositionX();
+        float e = ex + mapOffsetX;
         float p = m_weapon->getPositionX();
         if (facing == 1)
             return e - p > 0 && e - p <= 450;

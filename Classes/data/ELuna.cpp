@@ -1,6 +1,7 @@
 #include "data/ELuna.h"
 
 #include "zge/Log.h"
+#include "zge/LuaStack.h"
 
 #include <lua.hpp>
 
@@ -17,14 +18,7 @@ void raiseAssert(const char* condition)
     throw AssertFail(text);
 }
 
-lua_State* openLua()
-{
-    lua_State* L = luaL_newstate();
-    if (!L)
-        return nullptr;
-    luaL_openlibs(L);  // base, package, table, io, os, string, math and debug
-    return L;
-}
+lua_State* openLua() { return zge::LuaStack::newDataState(); }
 
 namespace {
 

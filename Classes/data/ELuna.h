@@ -20,7 +20,7 @@ public:
 /// Logs and throws AssertFail("Eluna assert fail:" + condition).
 [[noreturn]] void raiseAssert(const char* condition);
 
-/// A new state with the base, standard and debug libraries open.
+/// A new state for the configuration scripts (zge::LuaStack::newDataState: no files, no processes).
 lua_State* openLua();
 
 class LuaTable;

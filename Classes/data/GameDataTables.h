@@ -15,6 +15,9 @@ constexpr int WEAPON_UPDATE_INDEX = 10;    // upgrade levels per icon tier
 constexpr int WEAPON_UPDATE_LEVEL_MAX = 29;
 constexpr int HERO_LEVEL_MAX = 29;         // no level-up beyond 29 -> 30
 constexpr int SKILL_LEVEL_MAX = 4;         // highest saved skill level; tables go one further
+// Saved attack, defence and life bonuses: far above what level-ups give, low enough that adding one
+// to a table value can never overflow.
+constexpr int HERO_BONUS_MAX = 1000000;
 constexpr int BOXING_WEAPON = 7;
 constexpr int BOXING_HERO = 5;
 

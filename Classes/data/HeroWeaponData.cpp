@@ -139,11 +139,17 @@ void readWeaponBulletCapacityData(int weapon, int updateLevel)
         return;
     int level = clampWeaponUpdateLevel(updateLevel);
     LuaTable t(dataState("lua/weaponNormal.lua"), RoleWeaponNormalTable[weapon]);
-    int capacity = t.get<int>("weaponBulletCapacity") + t.get<int>("weaponBulletUpdateCapacityAdd") * level;
+    // Each read saturates, but a base plus a per-level step can still overflow: add in 64 bits.
+    auto grown = [&](const char* base, const char* step) {
+        const int64_t v = int64_t{t.get<int>(base)} + int64_t{t.get<int>(step)} * level;
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    int capacity = grown("weaponBulletCapacity", "weaponBulletUpdateCapacityAdd");
     weaponBulletCapacityItemMax[weapon] = capacity;
     weaponBulletCapacityItemNum[weapon] = capacity;  // the magazine starts full
     weaponBulletPerItemPrice[weapon] = t.get<int>("weaponPerBulletPrice");
-    weaponAttackValue[weapon] = t.get<int>("weaponAttackValue") + t.get<int>("weaponAttackUpdateAdd") * level;
+    weaponAttackValue[weapon] = grown("weaponAttackValue", "weaponAttackUpdateAdd");
     t.releaseRef();
 }
 

@@ -57,7 +57,7 @@ bool ReadString::init(std::string path)
     // Whatever follows the array's closing bracket (padding, stray bytes) is not part of the table.
     size_t last = data->rfind(']');
     std::string kept = last == std::string::npos ? std::string() : data->substr(0, last + 1);
-    m_doc->document.Parse(kept.c_str(), kept.size());
+    m_doc->document.Parse<rapidjson::kParseIterativeFlag>(kept.c_str(), kept.size()); // no recursion on deep nesting
     if (m_doc->document.HasParseError()) {
         zge::logError("ReadString: %s does not parse at offset %zu: %s", path.c_str(),
                       m_doc->document.GetErrorOffset(), rapidjson::GetParseError_En(m_doc->document.GetParseError()));

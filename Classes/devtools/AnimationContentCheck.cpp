@@ -134,7 +134,7 @@ void checkAnimations(ContentCheckContext& ctx)
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size()); // no recursion on deep nesting
     if (doc.HasParseError() || !doc.IsObject()) {
         ctx.problem(kCatalogueFile, "", "", "animation catalogue does not parse; skeleton files not checked");
         return;

@@ -6,6 +6,8 @@
 #include "zge/FileUtils.h"
 #include "zge/Log.h"
 
+#include <climits>
+#include <cmath>
 #include <lua.hpp>
 
 #include <algorithm>
@@ -169,6 +171,17 @@ double ContentCheckContext::number(ELuna::LuaTable& t, const char* key) const
     double v = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0;
     lua_pop(L, 1);
     return v;
+}
+
+int ContentCheckContext::saturatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT_MAX;
+    if (v <= -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(v);
 }
 
 double ContentCheckContext::number(ELuna::LuaTable& t, int index) const

@@ -63,6 +63,10 @@ public:
     /// Values after `fields` said they are fine; a bad value reads as 0 / "".
     double number(ELuna::LuaTable& t, const char* key) const;
     double number(ELuna::LuaTable& t, int index) const;
+    /// The number as the game's readers turn it into an int: truncated, saturated, NaN as 0.
+    int whole(ELuna::LuaTable& t, const char* key) const { return saturatedInt(number(t, key)); }
+    int whole(ELuna::LuaTable& t, int index) const { return saturatedInt(number(t, index)); }
+    static int saturatedInt(double v);
     std::string text(ELuna::LuaTable& t, const char* key) const;
 
     /// A text the readers copy as written (not through the text table) must fit its buffer of

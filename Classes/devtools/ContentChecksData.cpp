@@ -72,11 +72,11 @@ void checkHeroes(ContentCheckContext& ctx)
         if (!ok)
             continue;
         ctx.fits(kHeroFile, label, *p, "playerName", 255);
-        int skillId = static_cast<int>(ctx.number(*p, "playerSkillId"));
+        int skillId = ctx.whole(*p, "playerSkillId");
         if (skillId != h * 100)
             ctx.problem(kHeroFile, label, "playerSkillId",
                         num(skillId) + ": must be " + num(h * 100) + " (skill tables are named from it)");
-        int special = static_cast<int>(ctx.number(*p, "playerSpecialWeaponID"));
+        int special = ctx.whole(*p, "playerSpecialWeaponID");
         if (!isReachableHeroWeapon(h, special))
             ctx.problem(kHeroFile, label, "playerSpecialWeaponID",
                         num(special) + " is not a weapon this hero can hold (0-6, or 7 for hero 5)");
@@ -346,8 +346,8 @@ void checkHitFrames(ContentCheckContext& ctx)
                     if (!len)
                         continue;  // the animation check reports a missing action
                     int last = *len - 1;
-                    int d = static_cast<int>(ctx.number(*f, p.disturb));
-                    int c = static_cast<int>(ctx.number(*f, p.collision));
+                    int d = ctx.whole(*f, p.disturb);
+                    int c = ctx.whole(*f, p.collision);
                     if (d < 0 || d > last)
                         ctx.problem(kFrameFile, label, p.disturb,
                                     num(d) + " is outside " + skeleton + " \"" + p.action + "\" (frames 0-" + num(last) + ")");
@@ -629,7 +629,7 @@ void checkEnemyEntry(ContentCheckContext& ctx, const std::string& file, const st
 {
     if (!ctx.fields(file, label, e, kEnemyFields))
         return;
-    int kind = static_cast<int>(ctx.number(e, "enemyId"));
+    int kind = ctx.whole(e, "enemyId");
     if (kind < 0 || kind >= ZOMBIE_KIND_COUNT) {
         ctx.problem(file, label, "enemyId", num(kind) + " is not a zombie kind 0-11");
         return;
@@ -645,13 +645,13 @@ void checkEnemyEntry(ContentCheckContext& ctx, const std::string& file, const st
     if (box < 0 || box > 1)
         ctx.problem(file, label, "enemyBaoXiang", num(box) + " is not a probability 0-1");
     if (box > 0) {
-        int id = static_cast<int>(ctx.number(e, "enemyDropBaoXiangId"));
+        int id = ctx.whole(e, "enemyDropBaoXiangId");
         if (!isBoxId(id))
             ctx.problem(file, label, "enemyDropBaoXiangId", num(id) + " is not a box id (900, 901-905, 920-938, 960)");
         else
             out.boxes.insert(id);
     }
-    int frame = static_cast<int>(ctx.number(e, "enemyAttackCollosionFrame"));
+    int frame = ctx.whole(e, "enemyAttackCollosionFrame");
     if (auto len = attackLength(ctx, kind)) {
         if (frame < 0 || frame >= *len - 1)
             ctx.problem(file, label, "enemyAttackCollosionFrame",
@@ -672,7 +672,7 @@ void checkRule(ContentCheckContext& ctx, const std::string& file, const std::str
         return;
     if (!ctx.field(file, name, *rule, "waveMax", FK::Number))
         return;
-    int waves = static_cast<int>(ctx.number(*rule, "waveMax"));
+    int waves = ctx.whole(*rule, "waveMax");
     if (waves < 1)
         ctx.problem(file, name, "waveMax", "must be at least 1");
     out.hasWaves = out.hasWaves || waves >= 1;
@@ -689,7 +689,7 @@ void checkRule(ContentCheckContext& ctx, const std::string& file, const std::str
                 continue;
             waveInterval = ctx.number(*wave, "waveInterVal");
         }
-        int bundles = static_cast<int>(ctx.number(*wave, "bundleMax"));
+        int bundles = ctx.whole(*wave, "bundleMax");
         if (bundles < 1)
             ctx.problem(file, wl, "bundleMax", "must be at least 1");
         for (int b = 1; b <= bundles; ++b) {
@@ -734,7 +734,7 @@ void checkRule(ContentCheckContext& ctx, const std::string& file, const std::str
             checkEnemyEntry(ctx, file, el, *e, out);
             (void)before;
             if (ok && ctx.catalogue()) {
-                int kind = static_cast<int>(ctx.number(*e, "enemyId"));
+                int kind = ctx.whole(*e, "enemyId");
                 std::string action = ctx.text(*bundle, "action");
                 if (kind >= 0 && kind < ZOMBIE_KIND_COUNT && ctx.catalogue()->hasSkeleton(zombieSkeleton(ctx, kind)) &&
                     !ctx.catalogue()->length(zombieSkeleton(ctx, kind), action))
@@ -760,7 +760,7 @@ std::set<int> dropItems(ContentCheckContext& ctx, int box)
         if (t.typeOf(i) != LUA_TTABLE)
             continue;
         LuaTable r = t.get<LuaTable>(i);
-        items.insert(static_cast<int>(ctx.number(r, "itemProFunc")));
+        items.insert(ctx.whole(r, "itemProFunc"));
     }
     return items;
 }
@@ -816,7 +816,7 @@ void checkLevelRecord(ContentCheckContext& ctx, int gate, LevelEnemies& enemies,
                           {"npcID", FK::Number}});
     if (!ok)
         return;
-    auto n = [&](const char* k) { return static_cast<int>(ctx.number(*t, k)); };
+    auto n = [&](const char* k) { return ctx.whole(*t, k); };
     int task = n("taskType"), type = n("sceneType"), p0 = n("taskParameter0"), p1 = n("taskParameter1");
     int p2 = n("taskParameter2"), p3 = n("taskParameter3");
     const int npc = n("npcID");  // read now: the handle is released before the task checks
@@ -986,9 +986,9 @@ void checkAchievements(ContentCheckContext& ctx)
                          {"rewardItemAmount", FK::Number}}))
             continue;
         ctx.textKey(file, name + ".archieveName", ctx.text(*t, "archieveName"), 66);
-        int type = static_cast<int>(ctx.number(*t, "archieveType"));
-        int p0 = static_cast<int>(ctx.number(*t, "parameter0"));
-        int p1 = static_cast<int>(ctx.number(*t, "parameter1"));
+        int type = ctx.whole(*t, "archieveType");
+        int p0 = ctx.whole(*t, "parameter0");
+        int p1 = ctx.whole(*t, "parameter1");
         if (type < 0 || type > 6)
             ctx.problem(file, name, "archieveType", num(type) + " is not a kind 0-6 (it could never be reached)");
         if (type == 0) {
@@ -1027,7 +1027,7 @@ void checkGoods(ContentCheckContext& ctx)
             continue;
         ctx.textKey(file, name + ".itemName", ctx.text(*t, "itemName"), 63);
         ctx.textKey(file, name + ".itemDesc", ctx.text(*t, "itemDesc"), 255);
-        int material = static_cast<int>(ctx.number(*t, "materialId"));
+        int material = ctx.whole(*t, "materialId");
         int expected = i < 3 ? 6 + i : 9 + (i - 3);  // goods 0-2 are the metals, then the blueprints in order
         if (material != expected)
             ctx.problem(file, name, "materialId", num(material) + ": goods " + num(i) + " sell material " + num(expected));
@@ -1239,8 +1239,8 @@ void checkTutorialEconomy(ContentCheckContext& ctx)
         return;  // reported by the weapon and level checks
     LuaTable sword(ctx.state(), "weaponNormalJapanese");
     LuaTable first(ctx.state(), "tollGate0");
-    int type = static_cast<int>(ctx.number(sword, "weaponPurchaseType"));
-    int givenAfter = static_cast<int>(ctx.number(sword, "weaponPurchaseParameter"));
+    int type = ctx.whole(sword, "weaponPurchaseType");
+    int givenAfter = ctx.whole(sword, "weaponPurchaseParameter");
     double gold = 1000 + ctx.number(first, "rewardGoldMeney");
     double diamonds = ctx.number(first, "rewardBlueDiamond");
     if (givenAfter == 1)

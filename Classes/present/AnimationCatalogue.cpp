@@ -72,7 +72,7 @@ bool AnimationCatalogue::load(const std::string& path, std::string* error)
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(data->c_str(), data->size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(data->c_str(), data->size()); // no recursion on deep nesting
     if (doc.HasParseError()) {
         if (error)
             *error = path + " does not parse: " + rapidjson::GetParseError_En(doc.GetParseError());

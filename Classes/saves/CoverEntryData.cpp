@@ -9,6 +9,7 @@ void runCoverEntryDataSteps()
 {
     // The scripts load when a table is first read (LuaDataMgr::getL): the cover shows none, and
     // leaving it costs less than holding up the first frame.
+    removeStaleSaveTemporaries();
     if (!readGameData()) {
         zge::log(zge::LogLevel::Info, "save: no readable saved game; first-start values");
         applyFirstStartDefaults();

@@ -11,7 +11,11 @@
 #include "zge/Log.h"
 
 #include <cstring>
+#include <filesystem>
 #include <set>
+
+#include <signal.h>
+#include <unistd.h>
 
 _gameHistoryData gameHistoryData;
 _beginnerGuideData beginnerGuideData;
@@ -91,6 +95,12 @@ bool readRecord(const char* file, void* record, size_t size)
         g_unreadableFiles.erase(file);  // read, or gone: nothing left to protect
     if (!r.existed)
         return false;
+    if (r.bytesRead == 0) {
+        // Saves are written whole and renamed into place, so an empty file was never one of ours:
+        // it counts as missing (and is replaced by the first save).
+        zge::logError("save: %s is empty; read as if it were not there", file);
+        return false;
+    }
     if (r.bytesRead < size)
         zge::logError("save: %s is short (%zu of %zu bytes); the rest of the record keeps its values", file,
                       r.bytesRead, size);
@@ -118,6 +128,38 @@ int heroSpecialWeaponFromTables(int hero)
     } catch (const ELuna::AssertFail&) {
         return -1;
     }
+}
+
+int removeStaleSaveTemporaries()
+{
+    std::string dir = zge::FileUtils::instance().getWritablePath();
+    if (dir.empty())
+        return 0;
+    const char* const files[] = {GAME_DATA_FILE, PHYSICAL_DATA_FILE, BEGINNER_GUIDE_FILE,
+                                 SHOP_DATA_FILE, ARCHIEVE_DATA_FILE, DAY_LOGIN_GIFT_FILE};
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* file : files) {
+            const std::string prefix = std::string(file) + QD_kSaveTempMark;
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const std::string pid = name.substr(prefix.size());
+            if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            // Another copy of the game may be saving into this folder right now: leave its file.
+            const long owner = std::stol(pid);
+            if (owner == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(owner), 0) != 0) {
+                std::error_code rmError;
+                if (entry.is_regular_file(rmError) && std::filesystem::remove(entry.path(), rmError))
+                    ++removed;
+            }
+        }
+    }
+    if (removed)
+        zge::logError("save: removed %d temporary file(s) left by an interrupted save", removed);
+    return removed;
 }
 
 std::string saveFilePath(const char* fileName)
@@ -171,6 +213,9 @@ std::vector<std::string> sanitizeGameHistoryData(_gameHistoryData& d, const Hero
         std::string at = "heroes[" + std::to_string(h) + "].";
         clampToRange(fixes, at + "heroLevel", hero.heroLevel, 1, HERO_LEVEL_MAX);
         clampToRange(fixes, at + "skillLevel", hero.skillLevel, 0, SKILL_LEVEL_MAX);
+        clampToRange(fixes, at + "attackBonus", hero.attackBonus, 0, HERO_BONUS_MAX);
+        clampToRange(fixes, at + "defenceBonus", hero.defenceBonus, 0, HERO_BONUS_MAX);
+        clampToRange(fixes, at + "lifeBonus", hero.lifeBonus, 0, HERO_BONUS_MAX);
         for (int s = 0; s < HERO_WEAPON_SLOT_COUNT; ++s) {
             _heroWeaponSlot& slot = hero.weaponSlot[s];
             if (slot.weaponIndex >= 0 && slot.weaponIndex < WEAPON_COUNT)

@@ -237,6 +237,9 @@ std::string saveFilePath(const char* fileName);
 // record. Each save returns true only when the whole record is safely on disk. A file that is there
 // but cannot be read (no permission, an I/O error) reads as false with a log line, and is then not
 // saved over until a read of it succeeds: the game runs on defaults without replacing the progress.
+/// Deletes the temporary files of saves that were cut short (the game was killed mid-save) from
+/// the data folder; a live process's own temporary is left alone. Returns how many went.
+int removeStaleSaveTemporaries();
 bool readGameData();
 bool saveGameData();
 bool readPhysicalData();

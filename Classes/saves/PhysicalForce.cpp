@@ -11,6 +11,13 @@ namespace {
 bool g_initialised = false;
 
 int32_t clampEnergy(int64_t e) { return static_cast<int32_t>(std::clamp<int64_t>(e, 0, PHYSICAL_FORCE_MAX)); }
+
+// In 64 bits: a span of -2^31 (a start saved far from now) must not overflow the subtraction.
+int32_t remainingOfInterval(int32_t spent)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{PHYSICAL_FORCE_INTERVAL_MS} - spent, 0, PHYSICAL_FORCE_INTERVAL_MS));
+}
 } // namespace
 
 void initPhysicalForceOnFirstEntry()
@@ -59,16 +66,14 @@ bool changePhysicalForce(int delta)
 
 int32_t physicalForceRemainingMs()
 {
-    int32_t spent = elapsedMs(physicalForceNowCountTime, physicalForceStartTime);
-    return std::clamp(PHYSICAL_FORCE_INTERVAL_MS - spent, 0, PHYSICAL_FORCE_INTERVAL_MS);
+    return remainingOfInterval(elapsedMs(physicalForceNowCountTime, physicalForceStartTime));
 }
 
 int32_t physicalForceNextPointMs()
 {
     if (physicalForce >= PHYSICAL_FORCE_MAX)
         return 0;
-    int32_t spent = elapsedMs(millisecondNow(), physicalForceStartTime);
-    return std::clamp(PHYSICAL_FORCE_INTERVAL_MS - spent, 0, PHYSICAL_FORCE_INTERVAL_MS);
+    return remainingOfInterval(elapsedMs(millisecondNow(), physicalForceStartTime));
 }
 
 std::string physicalForceDisplayText()

@@ -2,6 +2,7 @@
 // login gift after the unlock animation.
 
 #include "screens/selectGate_backLayer.h"
+#include "data/ELuna.h"
 
 #include "data/MetaGameData.h"
 #include "data/ReadString.h"
@@ -114,7 +115,15 @@ void selectGate_backLayer::enterGameGate(int index)
 {
     if (index < 0 || index >= GATE_COUNT)
         return;
-    initTollGateGeneralData(tollGateTableName(index).c_str());
+    // A damaged or modded gate file may lack the level's table: the level stays shut, the game runs on.
+    const std::string table = tollGateTableName(index);
+    try {
+        initTollGateGeneralData(table.c_str());
+    } catch (const ELuna::AssertFail&) {
+        zge::logError("level %d cannot be played: its table %s in lua/gate.lua is missing or broken", index,
+                      table.c_str());
+        return;
+    }
     const int task = gateGeneralData.taskType;
     if ((task == 7 || task == 10 || task == 11) && mapIndex != 1) {
         zge::MessageBox("警告", "场景模式请配置无限循环场景模式。");

@@ -4,6 +4,7 @@
 #include "data/ReadString.h"
 
 #include "zge/Director.h"
+#include "zge/SkeletonAnimation.h"
 
 #include <string>
 
@@ -39,6 +40,7 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
         m_finger->SetAction("finger", false, false);
         m_finger->SetDelay(1000);
         m_finger->setPosition(fingerX, m_visible.height - (rect.origin.y + rect.size.height / 3));
+        keepFingerInside();
         addChild(m_finger);
     }
 
@@ -63,6 +65,40 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
     setTouchMode(TouchMode::OneByOne);
     setTouchEnabled(true);
     return true;
+}
+
+void BeginnerGuid::keepFingerInside()
+{
+    // Near a window edge (the attack button sits in a corner) the hand would tap partly off screen:
+    // the whole of its animation is moved inside, the pointing spot as close to the control as fits.
+    zge::SkeletonAnimation* hand = m_finger->spineNode();
+    if (!hand)
+        return;
+    zge::Rect reach;
+    bool any = false;
+    const float step = 1.f / 30.f;
+    for (int i = 0; i <= 60; ++i) {
+        const zge::Rect r = hand->poseBounds();
+        if (r.size.width > 0 || r.size.height > 0) {
+            reach = any ? reach.unionWith(r) : r;
+            any = true;
+        }
+        hand->update(step);
+    }
+    hand->setAnimation(0, "finger", true);
+    if (!any)
+        return;
+    const zge::Rect box = (m_finger->getNodeToParentTransform() * hand->getNodeToParentTransform()).apply(reach);
+    zge::Vec2 shift;
+    if (box.getMinX() < 0)
+        shift.x = -box.getMinX();
+    else if (box.getMaxX() > m_visible.width)
+        shift.x = m_visible.width - box.getMaxX();
+    if (box.getMinY() < 0)
+        shift.y = -box.getMinY();
+    else if (box.getMaxY() > m_visible.height)
+        shift.y = m_visible.height - box.getMaxY();
+    m_finger->setPosition(m_finger->getPositionX() + shift.x, m_finger->getPositionY() + shift.y);
 }
 
 void BeginnerGuid::registerWithTouchDispatcher()

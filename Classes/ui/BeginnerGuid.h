@@ -36,6 +36,7 @@ public:
     zge::UIWidget* getTextRoot() const { return m_root; }
 
 private:
+    void keepFingerInside();
     bool initGuide(const char* picture, const zge::Rect& rect, int placement, int textIndex, float fingerX,
                    float scaleX, float scaleY);
 

@@ -87,6 +87,26 @@ float num(const Value& obj, const char* key, float fallback)
     return it != obj.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
 }
 
+// Frame numbers and lengths: a movement of more than this many frames (over half an hour) is damage.
+constexpr int kMaxFrameNumber = 100000;
+// Keyframes per movement and pictures per keyframe.
+constexpr size_t kMaxFrames = 10000;
+constexpr size_t kMaxPictures = 256;
+
+int frameNumber(const Value& obj, const char* key, int fallback, const std::string& file)
+{
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd() || !it->value.IsNumber())
+        return fallback;
+    double v = it->value.GetDouble();
+    if (!(v >= 0 && v <= kMaxFrameNumber)) {
+        logError("Armature file %s: %s %g is outside 0-%d; %d is used", file.c_str(), key, v, kMaxFrameNumber,
+                 fallback);
+        return fallback;
+    }
+    return static_cast<int>(v);
+}
+
 } // namespace
 
 bool ArmatureDataManager::addArmatureFromText(const std::string& text, const std::string& file, std::string* error)
@@ -97,7 +117,7 @@ bool ArmatureDataManager::addArmatureFromText(const std::string& text, const std
         return false;
     };
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size()); // no recursion on deep nesting
     if (doc.HasParseError())
         return fail(std::string("invalid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
     if (!doc.IsObject() || !doc.HasMember("armature") || !doc["armature"].IsString())
@@ -115,18 +135,25 @@ bool ArmatureDataManager::addArmatureFromText(const std::string& text, const std
             return fail("a movement without a name");
         ArmatureMovement m;
         m.name = mv["name"].GetString();
-        m.length = std::max(1, static_cast<int>(num(mv, "length", 1)));
+        m.length = std::max(1, frameNumber(mv, "length", 1, file));
         m.loop = mv.HasMember("loop") && mv["loop"].IsBool() && mv["loop"].GetBool();
         if (mv.HasMember("frames") && mv["frames"].IsArray()) {
             for (const Value& fv : mv["frames"].GetArray()) {
                 if (!fv.IsObject())
                     continue;
+                if (m.frames.size() == kMaxFrames) {
+                    logError("Armature file %s: movement %s has more than %zu frames; the rest are dropped",
+                             file.c_str(), m.name.c_str(), kMaxFrames);
+                    break;
+                }
                 ArmatureFrame f;
-                f.start = static_cast<int>(num(fv, "frame", 0));
+                f.start = frameNumber(fv, "frame", 0, file);
                 if (fv.HasMember("pictures") && fv["pictures"].IsArray()) {
                     for (const Value& pv : fv["pictures"].GetArray()) {
                         if (!pv.IsObject() || !pv.HasMember("image") || !pv["image"].IsString())
                             continue;
+                        if (f.pictures.size() == kMaxPictures)
+                            break;
                         ArmaturePicture p;
                         p.image = folder + pv["image"].GetString();
                         p.x = num(pv, "x", 0);
@@ -157,6 +184,14 @@ const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name
 {
     auto it = m_armatures.find(name);
     return it == m_armatures.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> ArmatureDataManager::armatureNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : m_armatures)
+        names.push_back(entry.first);
+    return names;
 }
 
 void ArmatureAnimation::play(const std::string& name, int, int, int loop, int)

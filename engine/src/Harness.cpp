@@ -284,8 +284,9 @@ bool Harness::runCommand(const std::vector<std::string>& w, std::ostream& out, s
         if (!needArgs(w, 1, cmd == "frames" ? "frames N" : "wait MS", error))
             return false;
         int64_t v = 0;
-        if (!parseInt64(w[1], v) || v < 0) {
-            error = cmd + " needs a whole number 0 or more, got \"" + w[1] + "\"";
+        const int64_t most = cmd == "frames" ? kMaxFrames : kMaxWaitMs;
+        if (!parseInt64(w[1], v) || v < 0 || v > most) {
+            error = cmd + " needs a whole number 0-" + std::to_string(most) + ", got \"" + w[1] + "\"";
             return false;
         }
         int64_t steps = cmd == "frames" ? v : static_cast<int64_t>(std::ceil(static_cast<double>(v) / kFrameMs - 1e-9));
@@ -296,8 +297,8 @@ bool Harness::runCommand(const std::vector<std::string>& w, std::ostream& out, s
         if (!needArgs(w, 1, "clock MS", error))
             return false;
         int64_t v = 0;
-        if (!parseInt64(w[1], v)) {
-            error = "clock needs milliseconds, got \"" + w[1] + "\"";
+        if (!parseInt64(w[1], v) || v < -kMaxClockMs || v > kMaxClockMs) {
+            error = "clock needs milliseconds within +-" + std::to_string(kMaxClockMs) + ", got \"" + w[1] + "\"";
             return false;
         }
         Clock::setMs(v);

@@ -6,6 +6,9 @@
 
 #include <lua.hpp>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace zge {
 
 namespace {
@@ -25,29 +28,87 @@ std::string registryString(lua_State* L, const char* slot)
     return out;
 }
 
+// Every state shares one allowance, so that a script building strings or tables without end gets
+// a memory error instead of taking the machine's memory.
+std::atomic<size_t> g_luaBytes{0};
+
+void* cappedAlloc(void*, void* ptr, size_t osize, size_t nsize)
+{
+    if (nsize == 0) {
+        std::free(ptr);
+        g_luaBytes -= osize;
+        return nullptr;
+    }
+    if (nsize > osize && g_luaBytes.load() + (nsize - osize) > LuaStack::kMemoryLimit)
+        return nullptr;
+    void* p = std::realloc(ptr, nsize);
+    if (p)
+        g_luaBytes += nsize - osize; // wraps back correctly when shrinking
+    return p;
+}
+
+// Precompiled chunks are refused: Lua 5.1 does not verify bytecode, so a damaged one can corrupt memory.
+bool isBinaryChunk(const std::string& data) { return !data.empty() && data[0] == LUA_SIGNATURE[0]; }
+
+// Compiles a script into a function on the stack; false with the message on the stack instead.
+// No C++ object stays alive across a Lua error, so nothing leaks when the caller raises it.
+bool loadChunk(lua_State* L, const std::string& data, const std::string& chunkName)
+{
+    if (isBinaryChunk(data)) {
+        lua_pushfstring(L, "%s: precompiled scripts are not accepted", chunkName.c_str() + 1);
+        return false;
+    }
+    return luaL_loadbuffer(L, data.data(), data.size(), chunkName.c_str()) == 0;
+}
+
 // package.loaders entry: the module name is the resource path itself.
 int resourceLoader(lua_State* L)
 {
     size_t len = 0;
     const char* nameData = luaL_checklstring(L, 1, &len);
-    std::string name(nameData, len);
-    std::string error;
-    auto data = LuaStack::loadScriptData(name, registryString(L, kKeySlot), registryString(L, kSignSlot), &error);
-    if (!data) {
-        // Lua 5.1 convention: a loader that cannot find the module returns an explanation.
-        lua_pushfstring(L, "\n\t%s", error.c_str());
-        return 1;
+    bool compiled = false;
+    {
+        std::string name(nameData, len);
+        std::string error;
+        auto data = LuaStack::loadScriptData(name, registryString(L, kKeySlot), registryString(L, kSignSlot), &error);
+        if (!data) {
+            // Lua 5.1 convention: a loader that cannot find the module returns an explanation.
+            lua_pushfstring(L, "\n\t%s", error.c_str());
+            return 1;
+        }
+        compiled = loadChunk(L, *data, "@" + name);
     }
-    std::string chunkName = "@" + name;
-    if (luaL_loadbuffer(L, data->data(), data->size(), chunkName.c_str()) != 0)
-        return lua_error(L);
+    if (!compiled)
+        return lua_error(L); // raised only once the strings above are gone
     return 1;
+}
+
+// Instructions left for the script now running; counted down by the hook in steps.
+thread_local long g_budgetLeft = 0;
+constexpr int kHookStep = 1000;
+
+void budgetHook(lua_State* L, lua_Debug*)
+{
+    g_budgetLeft -= kHookStep;
+    if (g_budgetLeft < 0) {
+        g_budgetLeft = LuaStack::kInstructionBudget; // room for the error handling itself
+        luaL_error(L, "script stopped: it ran past %d instructions", LuaStack::kInstructionBudget);
+    }
 }
 
 bool protectedCall(lua_State* L, int nargs, const char* what, std::string* error)
 {
     int base = lua_gettop(L) - nargs - 1;
-    if (lua_pcall(L, nargs, 0, 0) != 0) {
+    // Nested calls (a script requiring another) share the outer budget.
+    bool outermost = lua_gethook(L) != budgetHook;
+    if (outermost) {
+        g_budgetLeft = LuaStack::kInstructionBudget;
+        lua_sethook(L, budgetHook, LUA_MASKCOUNT, kHookStep);
+    }
+    int status = lua_pcall(L, nargs, 0, 0);
+    if (outermost)
+        lua_sethook(L, nullptr, 0, 0);
+    if (status != 0) {
         const char* msg = lua_tostring(L, -1);
         std::string text = msg ? msg : "(error object is not a string)";
         logError("[LUA ERROR] %s: %s", what, text.c_str());
@@ -62,12 +123,49 @@ bool protectedCall(lua_State* L, int nargs, const char* what, std::string* error
 
 } // namespace
 
-LuaStack* LuaStack::create()
+lua_State* LuaStack::newDataState()
 {
-    lua_State* L = luaL_newstate();
+    lua_State* L = lua_newstate(cappedAlloc, nullptr);
     if (!L)
         return nullptr;
-    luaL_openlibs(L);
+    lua_atpanic(L, [](lua_State* S) -> int {
+        logError("[LUA PANIC] %s", lua_tostring(S, -1) ? lua_tostring(S, -1) : "(no message)");
+        std::abort();
+    });
+    // Scripts are data: no files, processes or native modules. The package library stays only
+    // for require, with its loaders cut down to preload and ours (addLuaLoader).
+    const luaL_Reg libs[] = {{"", luaopen_base},
+                             {LUA_TABLIBNAME, luaopen_table},
+                             {LUA_STRLIBNAME, luaopen_string},
+                             {LUA_MATHLIBNAME, luaopen_math},
+                             {LUA_LOADLIBNAME, luaopen_package}};
+    for (const luaL_Reg& lib : libs) {
+        lua_pushcfunction(L, lib.func);
+        lua_pushstring(L, lib.name);
+        lua_call(L, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "newproxy"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_newtable(L);
+    lua_getfield(L, -2, "loaders");
+    lua_rawgeti(L, -1, 1); // the preload loader
+    lua_rawseti(L, -3, 1);
+    lua_pop(L, 1);
+    lua_setfield(L, -2, "loaders");
+    lua_pop(L, 1);
+    return L;
+}
+
+LuaStack* LuaStack::create()
+{
+    lua_State* L = newDataState();
+    if (!L)
+        return nullptr;
     return new LuaStack(L, true);
 }
 
@@ -137,7 +235,7 @@ bool LuaStack::requireModule(const std::string& moduleName, std::string* error)
 
 bool LuaStack::executeString(const std::string& code, std::string* error)
 {
-    if (luaL_loadbuffer(m_state, code.data(), code.size(), "=string") != 0) {
+    if (!loadChunk(m_state, code, "=string")) {
         const char* msg = lua_tostring(m_state, -1);
         std::string text = msg ? msg : "";
         logError("[LUA ERROR] %s", text.c_str());

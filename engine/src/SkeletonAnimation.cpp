@@ -1,8 +1,11 @@
 #include "zge/SkeletonAnimation.h"
 
+#include "zge/Director.h"
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
 #include "zge/Texture.h"
+
+#include <algorithm>
 
 namespace zge {
 
@@ -79,6 +82,26 @@ std::vector<SkeletonQuad> SkeletonAnimation::quads() const
 }
 
 namespace {
+Rect boundsOf(const std::vector<SkeletonQuad>& pictures)
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const SkeletonQuad& q : pictures)
+        for (int k = 0; k < 4; ++k) {
+            const float x = q.vertices[k * 2], y = q.vertices[k * 2 + 1];
+            x0 = any ? std::min(x0, x) : x;
+            x1 = any ? std::max(x1, x) : x;
+            y0 = any ? std::min(y0, y) : y;
+            y1 = any ? std::max(y1, y) : y;
+            any = true;
+        }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+} // namespace
+
+Rect SkeletonAnimation::poseBounds() const { return boundsOf(quads()); }
+
+namespace {
 uint8_t channel(float v)
 {
     return static_cast<uint8_t>(v <= 0.f ? 0 : v >= 1.f ? 255 : v * 255.f + 0.5f);
@@ -87,9 +110,30 @@ uint8_t channel(float v)
 
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& world)
 {
+    if (m_drawnOnce) {
+        // A figure whose last pose, with half its size again for the poses since, lies wholly outside
+        // the window is neither posed nor drawn (a battle keeps many zombies off screen).
+        const Rect& b = m_drawnBounds;
+        const float mx = b.size.width * 0.5f + 8.f, my = b.size.height * 0.5f + 8.f;
+        const Rect reach =
+            world.apply(Rect(b.origin.x - mx, b.origin.y - my, b.size.width + 2 * mx, b.size.height + 2 * my));
+        const Size view = renderer->viewSize();
+        const bool outside =
+            reach.getMaxX() < 0 || reach.getMinX() > view.width || reach.getMaxY() < 0 || reach.getMinY() > view.height;
+        // Now and then the pose is looked at anyway: an animation may grow far beyond its last pose.
+        if (outside && ++m_skippedDraws % 16 != 0)
+            return;
+        if (outside) {
+            m_drawnBounds = poseBounds();
+            return;
+        }
+        m_skippedDraws = 0;
+    }
     std::vector<SkeletonQuad> pictures = quads();
     if (pictures.empty())
         return;
+    m_drawnBounds = boundsOf(pictures);
+    m_drawnOnce = true;
     const Color3B& tint = getDisplayedColor();
     float opacity = getDisplayedOpacity() / 255.f;
     // Consecutive pictures of one page and blend mode go out in one call.
@@ -132,6 +176,17 @@ void SkeletonAnimation::dumpFields(DumpWriter& writer) const
     writer.field("loop", m_state.loop());
     writer.field("frame", static_cast<int>(m_state.trackTime() * 30.0));
     writer.field("frames", anim ? static_cast<int>(anim->duration * 30.0) : 0);
+    // What the pose covers on screen (window points, top-left origin, as the node boxes are): the
+    // node's own box is empty, a skeleton's picture is its bones'.
+    const Rect drawn = getNodeToWorldTransform().apply(poseBounds());
+    const float winH = Director::getInstance()->getWinSize().height;
+    writer.key("drawn");
+    writer.beginObject();
+    writer.field("x", drawn.getMinX());
+    writer.field("y", winH - drawn.getMaxY());
+    writer.field("width", drawn.size.width);
+    writer.field("height", drawn.size.height);
+    writer.endObject();
 }
 
 } // namespace zge

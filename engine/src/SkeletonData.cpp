@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -22,23 +23,41 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-std::vector<int> ints(const std::string& value)
+// Page sizes, places and sizes in an atlas: textures are at most 8192 wide, so anything beyond this
+// is damage, and keeping within it lets sums of two never overflow.
+constexpr long kMaxAtlasValue = 65536;
+// Regions per atlas; the game's largest has a few hundred.
+constexpr size_t kMaxRegions = 100000;
+
+int atlasInt(const std::string& part, bool& bad)
+{
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(part.c_str(), &end, 10);
+    if (errno || v < -kMaxAtlasValue || v > kMaxAtlasValue) {
+        bad = true;
+        return 0;
+    }
+    return static_cast<int>(v);
+}
+
+std::vector<int> ints(const std::string& value, bool& bad)
 {
     std::vector<int> out;
     std::stringstream ss(value);
     std::string part;
     while (std::getline(ss, part, ','))
-        out.push_back(std::atoi(trim(part).c_str()));
+        out.push_back(atlasInt(trim(part), bad));
     return out;
 }
 
-int rotationDegrees(const std::string& value)
+int rotationDegrees(const std::string& value, bool& bad)
 {
     if (value == "true")
         return 90;
     if (value == "false")
         return 0;
-    return std::atoi(value.c_str());
+    return atlasInt(value, bad);
 }
 
 } // namespace
@@ -68,6 +87,10 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, con
                 expectPage = false;
                 region = nullptr;
             } else {
+                if (atlas->m_regions.size() == kMaxRegions) {
+                    logError("atlas: more than %zu regions; the rest are dropped", kMaxRegions);
+                    break;
+                }
                 AtlasRegion r;
                 r.name = line;
                 r.page = static_cast<int>(atlas->m_pages.size()) - 1;
@@ -80,7 +103,10 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, con
             continue; // key before any page: not an atlas line we know
         std::string key = trim(line.substr(0, colon));
         std::string value = trim(line.substr(colon + 1));
-        std::vector<int> n = ints(value);
+        bool bad = false;
+        std::vector<int> n = ints(value, bad);
+        if (bad)
+            logError("atlas: \"%s\" holds a value beyond +-%ld; it reads as 0", line.c_str(), kMaxAtlasValue);
         if (!region) {
             AtlasPage& page = atlas->m_pages.back();
             if (key == "size" && n.size() >= 2) {
@@ -113,7 +139,7 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, con
             region->origWidth = n[2];
             region->origHeight = n[3];
         } else if (key == "rotate") {
-            region->degrees = rotationDegrees(value);
+            region->degrees = rotationDegrees(value, bad);
         }
     }
     if (atlas->m_pages.empty()) {
@@ -242,11 +268,14 @@ Curve readCurve(const Value& key)
     if (v->IsString() && std::string(v->GetString()) == "stepped") {
         c.kind = Curve::Stepped;
     } else if (v->IsArray() && v->Size() >= 4) {
+        const Value& a = *v;
+        if (!a[0].IsNumber() || !a[1].IsNumber() || !a[2].IsNumber() || !a[3].IsNumber())
+            return c; // damaged: linear
         c.kind = Curve::Bezier;
-        c.cx1 = (*v)[0].GetFloat();
-        c.cy1 = (*v)[1].GetFloat();
-        c.cx2 = (*v)[2].GetFloat();
-        c.cy2 = (*v)[3].GetFloat();
+        c.cx1 = a[0].GetFloat();
+        c.cy1 = a[1].GetFloat();
+        c.cx2 = a[2].GetFloat();
+        c.cy2 = a[3].GetFloat();
     } else if (v->IsNumber()) {
         // Newer exports spread the four control values over "curve", "c2", "c3", "c4".
         c.kind = Curve::Bezier;
@@ -309,7 +338,7 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& 
 {
     m_error.clear();
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size()); // no recursion on deep nesting
     if (doc.HasParseError()) {
         m_error = std::string("Invalid skeleton JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
                   " at offset " + std::to_string(doc.GetErrorOffset());

@@ -41,6 +41,8 @@ struct TestTasks : BattleTasks {
     bool levelWon(GameMap* m) override { return won && won(m); }
     void hostageCheck(GameScene* s) override { if (onHostageCheck) onHostageCheck(s); }
     void bombDefusal(GameScene* s) override { if (onBombDefusal) onBombDefusal(s); }
+    std::function<bool(GameScene*, Person*)> onEnemyCheck;
+    bool enemyCheck(GameScene* s, Person* e) override { return onEnemyCheck && onEnemyCheck(s, e); }
 };
 
 struct TestOverlays : BattleOverlays {

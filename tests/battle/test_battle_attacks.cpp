@@ -328,7 +328,8 @@ TEST_F(BattleTest, PressesAndHeldShotsCallTheCombatHooks)
     const int shots = bullets - mqd_player->bulletNum;
     ASSERT_GT(shots, 0);
     EXPECT_EQ(sorts, shots);
-    EXPECT_EQ(cases, std::vector<float>(shots, 1.f));
+    // The press's own shot throws its case too (its bullet is the combat system's, not this one's).
+    EXPECT_EQ(cases, std::vector<float>(shots + 1, 1.f));
 
     equip(3, 0);  // altuve's pistol is not his special weapon: a plain shot, aimed, no case from the press
     install();

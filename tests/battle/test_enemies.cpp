@@ -3,6 +3,7 @@
 #include "battle/BattleTestSupport.h"
 
 #include "battle/Enemy.h"
+#include "battle/EnemySystem.h"
 #include "battle/EnemyGenerator.h"
 #include "data/EnemyData.h"
 #include "present/BoneSprite.h"
@@ -165,6 +166,7 @@ TEST_F(EnemyBattle, FirstLevelFillsWithZombiesThatWalkTowardTheHero)
 
 TEST_F(EnemyBattle, ChaserSwingsAroundTheHeroAndPatrollerTurnsAtTheEdge)
 {
+    use<EnemySystem>(&BattleSystems::enemies); // walking only: a zombie in reach would stop to attack
     enter(1);
     waitReady();
     map()->enemyArray.clear();

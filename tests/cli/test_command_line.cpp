@@ -33,8 +33,28 @@ TEST(CommandLine, ReadsEveryGameOption)
 {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(parseCommandLine({"--headless", "--resources", "R", "--data-dir", "D", "--size", "1136x640", "--clock",
-                                  "-5", "--script", "s.txt", "--seed", "-42", "--start-level", "999", "--verbose"},
+    ASSERT_TRUE(parseCommandLine({"--headless",
+                                  "--resources",
+                                  "R",
+                                  "--data-dir",
+                                  "D",
+                                  "--size",
+                                  "1136x640",
+                                  "--clock",
+                                  "-5",
+                                  "--script",
+                                  "s.txt",
+                                  "--seed",
+                                  "-42",
+                                  "--start-level",
+                                  "999",
+                                  "--verbose",
+                                  "--music-volume",
+                                  "0",
+                                  "--sfx-volume",
+                                  "100",
+                                  "--renderer",
+                                  "software"},
                                  cl, error))
         << error;
     EXPECT_TRUE(cl.harness.headless);
@@ -50,6 +70,9 @@ TEST(CommandLine, ReadsEveryGameOption)
     EXPECT_EQ(*cl.seed, -42);
     EXPECT_EQ(cl.startLevel, 999);
     EXPECT_TRUE(cl.verbose);
+    EXPECT_EQ(cl.musicVolume, 0);
+    EXPECT_EQ(cl.sfxVolume, 100);
+    EXPECT_EQ(cl.renderer, zge::DesktopRenderer::Software);
 }
 
 TEST(CommandLine, ToolModesTakeTheirOwnOptions)
@@ -105,6 +128,10 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--check-content", "--show-save"}, "give one of them", false},
         {{"--check-content", "--seed", "1"}, "--seed does not apply to --check-content", false},
         {{"--only", "levels"}, "--only belongs to --check-content", false},
+        {{"--music-volume", "101"}, "--music-volume needs a whole number 0-100, got \"101\"", false},
+        {{"--sfx-volume", "-1"}, "--sfx-volume needs a whole number 0-100", false},
+        {{"--check-content", "--sfx-volume", "5"}, "--sfx-volume does not apply to --check-content", false},
+        {{"--renderer", "gpu"}, "--renderer needs auto, accelerated or software", false},
     };
     for (const auto& c : cases) {
         CommandLine cl;
@@ -120,9 +147,9 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
 TEST(CommandLine, HelpNamesEveryOption)
 {
     const std::string usage = usageText();
-    for (const char* option :
-         {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed", "--start-level",
-          "--verbose", "--check-content", "--catalogue", "--only", "--show-save", "--help", "ZOMBIE_LOG"})
+    for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
+                               "--start-level", "--verbose", "--check-content", "--catalogue", "--only", "--show-save",
+                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,8 @@
 #include "data/ELuna.h"
 #include "support/GameTestSupport.h"
 #include "data/LuaDataMgr.h"
+#include "data/GameDataTables.h"
+#include "data/HeroWeaponData.h"
 
 #include "zge/FileUtils.h"
 #include "zge/Log.h"
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <map>
 
 using testsupport::TempDir;
 
@@ -121,6 +124,59 @@ TEST(LuaDataMgr, LoadsPlainAndEncipheredScriptsAndSurvivesBrokenOnes)
     mgr->loadAllLua();
     ELuna::LuaTable t(mgr->getL("lua/Li_ong.lua"), "secretTable");
     EXPECT_EQ(t.get<int>("value"), 42);
+}
+
+TEST(LuaDataMgr, ScriptsAreDataAndCannotReachTheSystemOrRunForever)
+{
+    TempDir dir("luasafe");
+    // Each would end the process, run a command, touch a file or hang the start if it could.
+    dir.write("lua/baby_doll.lua", "os.exit(7)");
+    dir.write("lua/Li_ong.lua", "io.open('" + (dir.path() / "written").string() + "', 'w')");
+    dir.write("lua/Rambo.lua", "dofile('lua/Tyant.lua')");
+    dir.write("lua/Altuve.lua", "while true do end");
+    dir.write("lua/Cammy.lua", "local s = 'x' while true do s = s .. s end");
+    dir.write("lua/Tyant.lua", std::string("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00garbage", 19));
+    dir.write("lua/enemy_doll.lua", "f = loadstring or loadfile or load or require('io')");
+    dir.write("lua/playerAttr.lua", "survivor = { n = math.floor(2.5) + #string.rep('a', 3) + #table.concat({'b'}) }");
+    loadFrom(dir);
+
+    auto* mgr = LuaDataMgr::getInstance();
+    std::map<std::string, std::string> failed;
+    for (const auto& f : mgr->failures())
+        failed[f.path] = f.error;
+    for (const char* script : {"lua/baby_doll.lua", "lua/Li_ong.lua", "lua/Rambo.lua", "lua/Altuve.lua",
+                               "lua/Cammy.lua", "lua/Tyant.lua", "lua/enemy_doll.lua"})
+        EXPECT_TRUE(failed.count(script)) << script << " ran as if it were allowed";
+    EXPECT_NE(failed["lua/Altuve.lua"].find("instructions"), std::string::npos) << failed["lua/Altuve.lua"];
+    EXPECT_NE(failed["lua/Cammy.lua"].find("memory"), std::string::npos) << failed["lua/Cammy.lua"];
+    EXPECT_NE(failed["lua/Tyant.lua"].find("precompiled"), std::string::npos) << failed["lua/Tyant.lua"];
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "written"));
+    // The libraries data needs are there, and the scripts after the bad ones still load.
+    ELuna::LuaTable t(mgr->getL("lua/playerAttr.lua"), "survivor");
+    EXPECT_EQ(t.get<int>("n"), 6);
+}
+
+TEST(LuaDataMgr, ASyntaxErrorFreesWhatTheLoaderHeld)
+{
+    // LeakSanitizer names the loader's strings if an error skips their release.
+    TempDir dir("luasyntax");
+    dir.write("lua/baby_doll.lua", std::string(5000, '(') + " x = ");
+    loadFrom(dir);
+    ASSERT_FALSE(LuaDataMgr::getInstance()->failures().empty());
+    EXPECT_EQ(LuaDataMgr::getInstance()->failures().front().path, "lua/baby_doll.lua");
+}
+
+TEST(LuaDataMgr, ABaseAndAStepNearTheIntLimitsDoNotOverflowTheirSum)
+{
+    TempDir dir("luasum");
+    dir.write("lua/weaponNormal.lua", std::string(RoleWeaponNormalTable[0]) +
+                                          " = { weaponBulletCapacity = 2.1e9, weaponBulletUpdateCapacityAdd = 1/0,"
+                                          " weaponPerBulletPrice = 3, weaponAttackValue = -2.1e9,"
+                                          " weaponAttackUpdateAdd = -2.1e9 }");
+    loadFrom(dir);
+    readWeaponBulletCapacityData(0, 5);
+    EXPECT_EQ(weaponBulletCapacityItemMax[0], INT_MAX);
+    EXPECT_EQ(weaponAttackValue[0], INT_MIN);
 }
 
 TEST(LuaDataMgr, CipherComesFromTheSettings)

@@ -3,13 +3,17 @@
 #include "zge/Application.h"
 #include "zge/Backend.h"
 #include "zge/DesktopBackend.h"
+#include "zge/FileUtils.h"
+#include "zge/Image.h"
 #include "zge/Layer.h"
 #include "zge/MessageBox.h"
 #include "zge/SdlRenderer.h"
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace zge;
@@ -122,21 +126,65 @@ TEST_F(DesktopWindow, MouseIsOneFingerFocusIsBackgroundAndClosingEnds)
     soft->flush();
     EXPECT_EQ(soft->picture().pixel(480, 320), 0xFF007800u);
 
-    // Resizing keeps the design rule: a wide window is 640 points high, a tall one 960 points wide.
+    // The design space is fixed at the start: a resized window shows the same picture scaled to fit,
+    // with bars on the sides, and the mouse is mapped back through the same scale.
     SDL_Window* window = nullptr;
     for (Uint32 id = 0; id < 16 && !window; ++id)
         window = SDL_GetWindowFromID(id);
     ASSERT_TRUE(window);
-    struct Case { int w, h; Size points; };
-    for (const Case& c : {Case{1136, 640, Size(1136, 640)}, Case{960, 800, Size(960, 800)}, Case{1280, 720, Size(1137.7778f, 640)}}) {
+    struct Case {
+        int w, h;
+        SDL_Rect box;
+    };
+    for (const Case& c : {Case{1280, 720, {100, 0, 1080, 720}}, Case{960, 800, {0, 80, 960, 640}},
+                          Case{1024, 768, {0, 42, 1024, 683}}, Case{480, 640, {0, 160, 480, 320}}}) {
         SDL_SetWindowSize(window, c.w, c.h);
         backend->pollEvents();
         frames(1);
-        EXPECT_FLOAT_EQ(d->getWinSize().width, c.points.width) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(d->getWinSize().height, c.points.height) << c.w << "x" << c.h;
-        EXPECT_EQ(d->getRenderer()->viewSize(), d->getWinSize());
-        EXPECT_EQ(soft->pixelWidth(), c.w);
+        EXPECT_EQ(d->getWinSize(), Size(960, 640)) << c.w << "x" << c.h;
+        EXPECT_EQ(soft->pixelWidth(), 960);
+        const SDL_Rect box = fitInside(c.w, c.h, 960, 640);
+        EXPECT_EQ(std::vector<int>({box.x, box.y, box.w, box.h}),
+                  std::vector<int>({c.box.x, c.box.y, c.box.w, c.box.h}))
+            << c.w << "x" << c.h;
+        finger->seen.clear();
+        // The picture's centre and a point a quarter in from its left, wherever the window put them.
+        push(mouse(SDL_MOUSEBUTTONDOWN, c.box.x + c.box.w / 2, c.box.y + c.box.h / 2));
+        push(mouse(SDL_MOUSEBUTTONUP, c.box.x + c.box.w / 2, c.box.y + c.box.h / 2));
+        push(mouse(SDL_MOUSEBUTTONDOWN, c.box.x + c.box.w / 4, c.box.y + c.box.h / 2));
+        push(mouse(SDL_MOUSEBUTTONUP, c.box.x + c.box.w / 4, c.box.y + c.box.h / 2));
+        backend->pollEvents();
+        ASSERT_EQ(finger->seen.size(), 4u) << c.w << "x" << c.h;
+        EXPECT_EQ(finger->seen[0], "began 0 480,320") << c.w << "x" << c.h;
+        EXPECT_EQ(finger->seen[2], "began 0 240,320") << c.w << "x" << c.h;
     }
+
+    // F12 writes what the window shows into the data folder, numbered; F11 and F12 are the desktop's
+    // own keys and do not reach the game.
+    const std::string oldData = FileUtils::instance().getWritablePath();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / ("zge-f12-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(data);
+    FileUtils::instance().setWritablePath(data);
+    finger->keys.clear();
+    SDL_Event f12{};
+    f12.type = SDL_KEYDOWN;
+    f12.key.keysym.sym = SDLK_F12;
+    for (int shot = 0; shot < 2; ++shot) {
+        push(f12);
+        backend->pollEvents();
+        frames(1);
+    }
+    for (const char* name : {"screenshot-0001.png", "screenshot-0002.png"}) {
+        auto bytes = FileUtils::readPath(data + "/" + name);
+        ASSERT_TRUE(bytes) << name;
+        Image shot = Image::decode(*bytes, name);
+        EXPECT_EQ(shot.width(), 960) << "the picture itself, not the window with its bars";
+        EXPECT_EQ(shot.pixel(480, 320), 0xFF007800u);
+    }
+    EXPECT_TRUE(finger->keys.empty());
+    FileUtils::instance().setWritablePath(oldData);
+    std::filesystem::remove_all(data);
 
     // A message box does not stop the loop: the notice goes to the title bar, title first.
     MessageBox("BoneSprite SetAction Warning", "WAR");

@@ -1,6 +1,8 @@
 #include "RenderTestUtil.h"
 
 #include "zge/Font.h"
+#include "zge/Label.h"
+#include "zge/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,34 @@ TEST(Text, WrapsInsideTheBoxAndAligns)
                 EXPECT_EQ(img.pixel(x, y), 0xFFFFFFFFu);
             }
     EXPECT_TRUE(sawSolid);
+}
+
+TEST(Text, AVeryLongWordIsCutIntoLinesAndALabelKeepsAScreenful)
+{
+    rtest::TempResources res;
+    FontLibrary::instance().clear();
+    TextStyle st;
+    st.size = 20;
+    st.box = Size(300, 0);
+    // A damaged text table: one word of 50,000 characters. Its lines are cut in one pass over it.
+    const std::string word(50000, 'x');
+    const float line = measureText("x", st).height;
+    const Size laid = measureText(word, st);
+    TextStyle unboxed = st;
+    unboxed.box = Size();
+    const float oneLineWidth = measureText(std::string(20, 'x'), unboxed).width;
+    EXPECT_EQ(laid.width, 300);
+    EXPECT_GT(laid.height, line * (50000.f * oneLineWidth / 20 / 300 - 2)) << "every character is laid out";
+
+    // A label never holds more than a screenful, cut on a character boundary.
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "\xc3\xa9"; // é, two bytes
+    Label* label = Label::create(text, "", 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->getString().size(), text.size());
+    EXPECT_EQ(label->getString().size() % 2, 0u) << "cut inside a character";
+    label->setString(text + "!");
+    EXPECT_EQ(label->getString().size() % 2, 0u);
+    AutoreleasePool::instance().drain();
 }

@@ -11,6 +11,7 @@
 #include "ui/BaseTestSupport.h"
 
 #include "zge/Screenshot.h"
+#include "zge/SkeletonAnimation.h"
 #include "zge/SpriteFrame.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,51 @@ TEST_F(GuideTest, TextPanelPlacementStencilAndFinger)
     ASSERT_NE(top->getFinger(), nullptr);
     EXPECT_EQ(top->getFinger()->GetActionName(), "finger");
     EXPECT_FLOAT_EQ(top->getFinger()->getPositionY(), 640 - (495 + 100.f / 3));
+}
+
+// The hand taps up and down beside the control it points at; near a window edge (the attack button in
+// the corner) it must still be drawn whole, on every window shape the design space widens to.
+TEST_F(GuideTest, FingerStaysInsideTheWindowOnEveryShape)
+{
+    zge::Director* d = zge::Director::getInstance();
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape& shape :
+         {Shape{960, 640}, Shape{1136, 640}, Shape{960, 800}, Shape{768, 1024}, Shape{2400, 1080}}) {
+        d->setFrameSize(float(shape.w), float(shape.h));
+        const bool wide = shape.h * 0.5 < shape.w / 3.0;
+        d->setDesignResolutionSize(960, 640,
+                                   wide ? zge::ResolutionPolicy::FixedHeight : zge::ResolutionPolicy::FixedWidth);
+        const float W = d->getWinSize().width, H = d->getWinSize().height;
+        const float R = (W / 960.f - 1.f) * 800.f, e = H > 640 ? (H / 640.f - 1.f) * 120.f : 0.f;
+        // The battle's two guides: the joystick's and the attack button's.
+        struct Step {
+            const char* picture;
+            zge::Rect hole;
+            float fingerX, sx, sy;
+        };
+        for (const Step& step : {Step{"common_hole_s.png", zge::Rect(200, 495 + e, 265, 122), 240, 1.15f, 0.8f},
+                                 Step{"gameScene_attack.png", zge::Rect(876 + R, 565 + e, 130, 130), 876 + R, 1, 1}}) {
+            BeginnerGuid* g = BeginnerGuid::create(step.picture, step.hole, 0, 3, step.fingerX, step.sx, step.sy);
+            ASSERT_NE(g, nullptr);
+            scene->addChild(g, kBeginnerGuideZ, kTutorialOverlayTag);
+            zge::SkeletonAnimation* hand = g->getFinger()->spineNode();
+            ASSERT_NE(hand, nullptr);
+            for (int frame = 0; frame < 60; ++frame) {
+                play("frames 1\n");
+                const zge::Rect box = hand->getNodeToWorldTransform().apply(hand->poseBounds());
+                ASSERT_GT(box.size.height, 10) << "the hand is drawn";
+                EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= W && box.getMinY() >= 0 && box.getMaxY() <= H)
+                    << step.picture << " on " << shape.w << "x" << shape.h << " (" << W << "x" << H
+                    << " points), frame " << frame << ": hand at " << box.getMinX() << "," << box.getMinY() << " "
+                    << box.size.width << "x" << box.size.height;
+            }
+            g->removeFromParent();
+        }
+    }
+    d->setFrameSize(960, 640);
+    d->setDesignResolutionSize(960, 640, zge::ResolutionPolicy::FixedWidth);
 }
 
 TEST_F(GuideTest, ScreenshotShowsTheCutOutClearAndTheRestDarkened)

@@ -62,6 +62,9 @@ public:
     /// Parses a file's text (tests and tools); the armature keeps `file` as its origin.
     bool addArmatureFromText(const std::string& text, const std::string& file, std::string* error = nullptr);
     const ArmatureData* getArmatureData(const std::string& name) const;
+    /// Names of the armatures read so far; dropping one lets a tool read many without growing.
+    std::vector<std::string> armatureNames() const;
+    void removeArmatureData(const std::string& name) { m_armatures.erase(name); }
 
     /// Kept for positions read from files; the frame pictures are already in design points.
     void setPositionReadScale(float scale) { m_positionReadScale = scale; }

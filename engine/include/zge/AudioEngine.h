@@ -23,6 +23,8 @@ public:
     virtual bool isMusicPlaying() const = 0;
     /// Plays `path` once. False when nothing plays.
     virtual bool playEffect(const std::string& path) = 0;
+    /// Loudness of the music and of the effects, 0 (silent) to 100 (as recorded).
+    virtual void setVolumes(int /*music*/, int /*effects*/) {}
 };
 
 /// What the silent backend was asked, in order.
@@ -74,6 +76,7 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override;
     bool playEffect(const std::string& path) override;
+    void setVolumes(int music, int effects) override;
 
     /// Effects still sounding (for tests and the debug overlay).
     int activeEffectCount() const;
@@ -90,6 +93,8 @@ struct AudioState {
     bool playing = false;
     bool paused = false;
     std::vector<std::string> effects;
+    int musicVolume = 100;   // 0-100
+    int effectsVolume = 100; // 0-100
 };
 
 /// The engine's audio engine. Every instance talks to the one backend of the process, so the game's
@@ -112,6 +117,10 @@ public:
     bool isBackgroundMusicPlaying() const;
     /// Plays once, never looped.
     void playEffect(const char* path);
+
+    /// The player's loudness settings, 0-100 each (out-of-range values are clamped); they stay with
+    /// the device when its backend is replaced.
+    static void setVolumes(int music, int effects);
 
     /// Replaces the process's backend (a null pointer installs a fresh silent one).
     static void setBackend(std::unique_ptr<AudioBackend> backend);

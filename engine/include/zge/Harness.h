@@ -71,6 +71,13 @@ public:
     static Node* findNodeByKey(const std::string& key);
     /// Milliseconds per harness frame.
     static constexpr double kFrameMs = 1000.0 / 60.0;
+    /// Largest `frames N` (about 46 hours of play) and `wait MS` (about 28 hours): a script asking
+    /// for more is mistyped, and would otherwise run for ever.
+    static constexpr int64_t kMaxFrames = 10000000;
+    static constexpr int64_t kMaxWaitMs = 100000000;
+    /// `clock MS` and --clock: within this many milliseconds of 1970 either way (some 31,000
+    /// years), where the clock's double keeps whole milliseconds.
+    static constexpr int64_t kMaxClockMs = 1000000000000000;
 };
 
 } // namespace zge

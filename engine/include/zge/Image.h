@@ -23,7 +23,10 @@ public:
     /// A transparent picture of w x h pixels (both at least 1).
     static Image create(int w, int h);
     /// Decodes PNG/JPG bytes; an empty Image (valid() false) with a log line naming `what` on failure.
+    /// PNG or JPEG only, recognised by their signature whatever the name, and at most
+    /// kMaxSide pixels each way; anything else is refused (logged) before a decoder sees it.
     static Image decode(const std::string& bytes, const std::string& what);
+    static constexpr int kMaxSide = 8192;
     /// Decodes a resource file.
     static Image loadResource(const std::string& name);
     /// Takes ownership of an SDL surface, converting it to ARGB8888.

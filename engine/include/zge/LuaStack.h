@@ -1,6 +1,7 @@
 #ifndef ZGE_LUASTACK_H
 #define ZGE_LUASTACK_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,15 @@ namespace zge {
 /// FileUtils. The state either belongs to the wrapper (create) or is only attached (attach).
 class LuaStack {
 public:
-    /// A new state with every standard library open; closed with the wrapper.
+    /// Scripts that run longer than this at one call are stopped with an error.
+    static constexpr int kInstructionBudget = 20000000;
+    /// What all script states together may allocate; beyond it Lua reports "not enough memory".
+    static constexpr size_t kMemoryLimit = size_t(512) << 20;
+
+    /// A new state for content scripts: base (without file loading), table, string and math, and
+    /// require through our loader only. Precompiled chunks are refused everywhere.
+    static lua_State* newDataState();
+    /// A wrapper owning a new data state; closed with the wrapper.
     static LuaStack* create();
     /// Wraps a state owned by someone else.
     static LuaStack* attach(lua_State* state);

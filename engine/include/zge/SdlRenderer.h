@@ -13,6 +13,10 @@ struct SDL_Texture;
 
 namespace zge {
 
+namespace raster {
+class Queue;
+}
+
 /// The renderer of every backend: SDL2's software renderer drawing into an off-screen picture. It needs
 /// no display; the desktop window shows its picture (see Window), so a screenshot is exactly what the
 /// player sees. Clipping and layers are off-screen SDL target textures combined on the CPU.
@@ -22,6 +26,9 @@ public:
     SdlRenderer(int pixelW, int pixelH, const Size& view);
     /// Draws into `target` (render textures), one point per pixel. The picture must outlive the renderer.
     explicit SdlRenderer(Image& target);
+    /// Draws with a window's renderer (on the graphics card where there is one) into a target texture
+    /// of pixelW x pixelH, `canvas()`, which the window then shows. The renderer must outlive this one.
+    SdlRenderer(SDL_Renderer* shared, int pixelW, int pixelH, const Size& view);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -32,7 +39,12 @@ public:
     int pixelWidth() const { return m_pixelW; }
     int pixelHeight() const { return m_pixelH; }
     /// The picture drawn into (after `flush()`).
-    const Image& picture() const { return m_own.valid() ? m_own : *m_target; }
+    /// What has been drawn; on a window's renderer it is read back from the card first.
+    const Image& picture();
+    /// The target texture of a window's renderer (null for the software renderer).
+    SDL_Texture* canvas() const { return m_canvas; }
+    /// True when our own pixel loops draw (a picture in memory), false on a window's renderer.
+    bool isSoftware() const { return m_canvas == nullptr; }
     /// Finishes pending drawing so that `picture()` is up to date.
     void flush();
     /// Forgets every uploaded texture (a lost context); they are uploaded again when next drawn.
@@ -66,7 +78,23 @@ private:
         bool stencil = false;
     };
 
+    struct Tinted {
+        std::weak_ptr<const Texture> owner;
+        Image image;
+        uint64_t generation = 0;
+        uint64_t lastUsed = 0;
+    };
+
     void create(SDL_Surface* surface);
+    // Our own pixel loops draw straight into the picture when no layer is open.
+    bool drawsDirectly() const { return m_direct && m_layers.empty(); }
+    void beforeDirect();
+    void beforeSdl();
+    const Image* tintedImage(const Texture& texture, uint32_t rgb);
+    bool directTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst, const AffineTransform& t,
+                       const Color4B& color, const BlendFunc& blend, bool flipX, bool flipY);
+    bool directTriangles(const Texture* texture, const RenderVertex* vertices, size_t count, const AffineTransform& t,
+                         const BlendFunc& blend);
     static constexpr uint32_t kNoTint = 0xFFFFFF;
     static constexpr size_t kMaxTintedPixels = 1024 * 1024;
     SDL_Texture* upload(const Texture& texture, uint32_t tint);
@@ -94,6 +122,12 @@ private:
     size_t m_drawCalls = 0;
     uint64_t m_frame = 0; // counts clears of the whole picture
     size_t m_callsSincePrune = 0;
+    std::map<std::pair<const Texture*, uint32_t>, Tinted> m_tinted;
+    bool m_direct = false;
+    bool m_shared = false;
+    SDL_Texture* m_canvas = nullptr;
+    bool m_sdlPending = false;
+    std::unique_ptr<raster::Queue> m_queue;
 };
 
 /// What the renderer-initialisation entry does after a lost drawing context: every cached texture is

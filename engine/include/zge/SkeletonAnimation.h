@@ -27,6 +27,8 @@ public:
 
     /// Only track 0 exists. False when the animation is unknown (the track keeps what it had).
     bool setAnimation(int trackIndex, const std::string& name, bool loop);
+    /// The box the current pose covers, in the node's own points; empty when nothing is drawn.
+    Rect poseBounds() const;
     void clearTrack()
     {
         m_state.clear();
@@ -61,6 +63,9 @@ private:
     std::unique_ptr<SkeletonData> m_owned;
     std::map<const AtlasPage*, std::shared_ptr<Texture>> m_textures;
     std::vector<RenderVertex> m_vertices; // reused from frame to frame
+    Rect m_drawnBounds;                   // the last drawn pose, in the node's own points
+    bool m_drawnOnce = false;
+    unsigned m_skippedDraws = 0;
     const SkeletonData* m_data;
     mutable Skeleton m_skeleton;
     AnimationState m_state;

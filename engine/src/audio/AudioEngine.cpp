@@ -5,6 +5,8 @@
 #include "zge/Harness.h"
 #include "zge/Log.h"
 
+#include <algorithm>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -19,6 +21,7 @@ struct AudioDevice {
     bool paused = false;
     std::vector<std::string> frameEffects;
     uint64_t effectsFrame = 0;   // the main-loop step frameEffects belong to
+    int musicVolume = 100, effectsVolume = 100;
 };
 
 uint64_t currentFrame()
@@ -91,10 +94,19 @@ void AudioEngine::playEffect(const char* path)
     d.frameEffects.emplace_back(path);
 }
 
+void AudioEngine::setVolumes(int music, int effects)
+{
+    auto& d = device();
+    d.musicVolume = std::clamp(music, 0, 100);
+    d.effectsVolume = std::clamp(effects, 0, 100);
+    d.backend->setVolumes(d.musicVolume, d.effectsVolume);
+}
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 {
     auto& d = device();
     d.backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    d.backend->setVolumes(d.musicVolume, d.effectsVolume);
     d.music.clear();
     d.paused = false;
     d.frameEffects.clear();
@@ -117,6 +129,8 @@ AudioState AudioEngine::state()
     s.music = d.music;
     s.paused = d.paused;
     s.playing = d.backend->isMusicPlaying();
+    s.musicVolume = d.musicVolume;
+    s.effectsVolume = d.effectsVolume;
     if (d.effectsFrame == currentFrame())
         s.effects = d.frameEffects;
     return s;
@@ -159,6 +173,8 @@ void AudioEngine::registerHarnessState()
             w.value(s.music);
         w.field("musicPlaying", s.playing);
         w.field("musicPaused", s.paused);
+        w.field("musicVolume", s.musicVolume);
+        w.field("effectsVolume", s.effectsVolume);
         w.key("effects");
         w.beginArray();
         for (const auto& e : s.effects)

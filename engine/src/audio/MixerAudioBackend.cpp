@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include <map>
 
 namespace zge {
@@ -142,6 +144,13 @@ bool MixerAudioBackend::playEffect(const std::string& path)
         return false;
     }
     return true;
+}
+
+void MixerAudioBackend::setVolumes(int music, int effects)
+{
+    // The mixer's scale is 0-128; channels keep their volume, so every one of them is set.
+    Mix_VolumeMusic(std::clamp(music, 0, 100) * MIX_MAX_VOLUME / 100);
+    Mix_Volume(-1, std::clamp(effects, 0, 100) * MIX_MAX_VOLUME / 100);
 }
 
 int MixerAudioBackend::activeEffectCount() const

@@ -95,10 +95,13 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int width, std::vector<
     auto glyphs = decodeUtf8(para);
     std::string line;
     size_t i = 0;
+    size_t tokenEnd = 0; // end of the token being cut into lines, so it is scanned once
     while (i < glyphs.size()) {
         // Next token: a word with its trailing spaces, or a single CJK character.
         size_t j = i;
-        if (breaksAnywhere(glyphs[j].cp)) {
+        if (i < tokenEnd) {
+            j = tokenEnd;
+        } else if (breaksAnywhere(glyphs[j].cp)) {
             ++j;
         } else {
             while (j < glyphs.size() && glyphs[j].cp != ' ' && !breaksAnywhere(glyphs[j].cp))
@@ -106,12 +109,19 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int width, std::vector<
             while (j < glyphs.size() && glyphs[j].cp == ' ')
                 ++j;
         }
-        std::string token = para.substr(glyphs[i].start, (j < glyphs.size() ? glyphs[j].start : para.size()) - glyphs[i].start);
-        std::string trial = line + token;
+        tokenEnd = j;
+        // More characters than the box has pixels cannot fit: cut without measuring the whole token,
+        // which would make a long word's layout quadratic in its length.
+        const bool tooLong = j - i > static_cast<size_t>(width);
+        std::string trial;
+        if (!tooLong) {
+            trial = line +
+                    para.substr(glyphs[i].start, (j < glyphs.size() ? glyphs[j].start : para.size()) - glyphs[i].start);
+        }
         std::string trimmed = trial;
         while (!trimmed.empty() && trimmed.back() == ' ')
             trimmed.pop_back();
-        if (textWidth(f, trimmed) <= width) {
+        if (!tooLong && textWidth(f, trimmed) <= width) {
             line = trial;
             i = j;
             continue;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace zge {
@@ -19,6 +20,55 @@ void ensureImageLib()
         if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != (IMG_INIT_PNG | IMG_INIT_JPG))
             logError("Image: SDL2_image lacks PNG or JPG support: %s", IMG_GetError());
     }
+}
+uint32_t bigEndian(const std::string& b, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+enum class PictureKind { Unknown, Png, Jpeg };
+
+// The size a PNG or JPEG header states, read before any decoder runs: SDL2_image would otherwise
+// hand damaged or renamed files to decoders the game never needs, or allocate what they claim.
+PictureKind statedSize(const std::string& b, uint32_t& w, uint32_t& h)
+{
+    static const char kPng[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() >= 24 && b.compare(0, 8, kPng, 8) == 0) {
+        if (b.compare(12, 4, "IHDR") != 0)
+            return PictureKind::Unknown;
+        w = bigEndian(b, 16, 4);
+        h = bigEndian(b, 20, 4);
+        return PictureKind::Png;
+    }
+    if (b.size() >= 4 && bigEndian(b, 0, 3) == 0xFFD8FF) {
+        // Walk the marker segments to the first start-of-frame.
+        size_t at = 2;
+        while (at + 4 <= b.size()) {
+            if (static_cast<unsigned char>(b[at]) != 0xFF)
+                return PictureKind::Unknown;
+            unsigned marker = static_cast<unsigned char>(b[at + 1]);
+            if (marker == 0xFF) {
+                ++at; // fill byte
+                continue;
+            }
+            uint32_t length = bigEndian(b, at + 2, 2);
+            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > b.size())
+                    return PictureKind::Unknown;
+                h = bigEndian(b, at + 5, 2);
+                w = bigEndian(b, at + 7, 2);
+                return PictureKind::Jpeg;
+            }
+            if (length < 2)
+                return PictureKind::Unknown;
+            at += 2 + length;
+        }
+    }
+    return PictureKind::Unknown;
 }
 } // namespace
 
@@ -75,8 +125,31 @@ Image Image::adopt(SDL_Surface* surface)
 Image Image::decode(const std::string& bytes, const std::string& what)
 {
     ensureImageLib();
+    uint32_t w = 0, h = 0;
+    PictureKind kind = statedSize(bytes, w, h);
+    if (kind == PictureKind::Unknown) {
+        logError("Image: \"%s\" is neither a PNG nor a JPEG picture", what.c_str());
+        return Image();
+    }
+    if (w < 1 || h < 1 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) {
+        logError("Image: \"%s\" claims %ux%u pixels; pictures are 1-%d each way", what.c_str(), w, h, kMaxSide);
+        return Image();
+    }
+    if (bytes.size() > size_t(INT32_MAX)) {
+        logError("Image: \"%s\" is too large a file", what.c_str());
+        return Image();
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = nullptr;
+    if (rw) {
+        s = kind == PictureKind::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
+    if (s && (s->w != int(w) || s->h != int(h))) {
+        SDL_FreeSurface(s);
+        logError("Image: \"%s\" decodes to another size than its header states", what.c_str());
+        return Image();
+    }
     if (!s) {
         logError("Image: cannot decode \"%s\": %s", what.c_str(), IMG_GetError());
         return Image();

@@ -1,9 +1,29 @@
 #include "zge/Label.h"
 
 #include "zge/DumpWriter.h"
+#include "zge/Log.h"
 #include "zge/Renderer.h"
 
 namespace zge {
+
+namespace {
+
+// No screen shows more than a few hundred characters in one label; a text table damaged into
+// megabytes of text is cut here, on a character boundary, before any layout work.
+constexpr size_t kMaxLabelBytes = 4096;
+
+std::string cutForLabel(const std::string& text)
+{
+    if (text.size() <= kMaxLabelBytes)
+        return text;
+    size_t end = kMaxLabelBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    logError("Label: a text of %zu bytes is cut to %zu", text.size(), end);
+    return text.substr(0, end);
+}
+
+} // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize)
 {
@@ -14,7 +34,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
                      TextVAlignment vAlign)
 {
     Label* l = createNode<Label>();
-    l->m_text = text;
+    l->m_text = cutForLabel(text);
     l->m_style.font = fontName;
     l->m_style.size = fontSize;
     l->m_style.box = box;
@@ -41,7 +61,7 @@ void Label::setString(const std::string& text)
     // The task label is set every frame; unchanged text costs nothing.
     if (text == m_text)
         return;
-    m_text = text;
+    m_text = cutForLabel(text);
     relayout();
 }
 

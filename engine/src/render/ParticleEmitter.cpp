@@ -19,14 +19,39 @@ ColorF readColor(const PlistValue& d, const char* prefix, const char* suffix, Co
 }
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// More sparks than this in one system is damage; the game's own use at most a few hundred.
+constexpr int kMaxParticles = 10000;
+
+// A whole number in lo..hi, or the fallback (logged) for anything else, NaN included.
+int wholeIn(const PlistValue& d, const char* key, int fallback, int lo, int hi)
+{
+    double v = d.number(key, fallback);
+    if (v >= lo && v <= hi)
+        return static_cast<int>(v);
+    logError("particle file: %s %g is outside %d-%d; %d is used", key, v, lo, hi, fallback);
+    return fallback;
+}
+
+// The blend factors GL knows; anything else would reach the renderer as garbage.
+unsigned blendFactor(const PlistValue& d, const char* key, unsigned fallback)
+{
+    double v = d.number(key, fallback);
+    for (unsigned known : {0u, 1u, 0x300u, 0x301u, 0x302u, 0x303u, 0x304u, 0x305u, 0x306u, 0x307u, 0x308u, 0x8001u,
+                           0x8002u, 0x8003u, 0x8004u})
+        if (v == known)
+            return known;
+    logError("particle file: %s %g is no blend factor; %u is used", key, v, fallback);
+    return fallback;
+}
 } // namespace
 
 ParticleConfig ParticleConfig::fromPlist(const PlistValue& d)
 {
     ParticleConfig c;
     auto num = [&](const char* key, float def) { return float(d.number(key, def)); };
-    c.mode = int(num("emitterType", 0)) == 1 ? Mode::Radius : Mode::Gravity;
-    c.maxParticles = std::max(0, int(num("maxParticles", float(c.maxParticles))));
+    c.mode = wholeIn(d, "emitterType", 0, 0, 1) == 1 ? Mode::Radius : Mode::Gravity;
+    c.maxParticles = wholeIn(d, "maxParticles", std::min(c.maxParticles, kMaxParticles), 0, kMaxParticles);
     c.duration = num("duration", c.duration);
     c.emissionRate = num("emissionRate", 0);
     c.life = num("particleLifespan", c.life);
@@ -60,8 +85,8 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d)
     c.endRadiusVar = num("minRadiusVariance", 0);
     c.rotatePerSecond = num("rotatePerSecond", 0);
     c.rotatePerSecondVar = num("rotatePerSecondVariance", 0);
-    c.blend.src = unsigned(num("blendFuncSource", 770));
-    c.blend.dst = unsigned(num("blendFuncDestination", 771));
+    c.blend.src = blendFactor(d, "blendFuncSource", 770);
+    c.blend.dst = blendFactor(d, "blendFuncDestination", 771);
     c.textureFileName = d["textureFileName"].asString();
     if (c.life < 0)
         c.life = 0;

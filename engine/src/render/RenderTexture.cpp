@@ -1,6 +1,7 @@
 #include "zge/RenderTexture.h"
 
 #include "zge/Log.h"
+#include "zge/Director.h"
 #include "zge/SdlRenderer.h"
 
 namespace zge {
@@ -27,6 +28,9 @@ void RenderTexture::begin()
         logError("RenderTexture: begin() while already drawing");
         return;
     }
+    // The window's renderer may still hold a draw of these very pixels for later.
+    if (auto* shown = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer()))
+        shown->flush();
     m_renderer = std::make_unique<SdlRenderer>(m_texture->mutableImage());
 }
 

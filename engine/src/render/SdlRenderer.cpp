@@ -4,6 +4,7 @@
 #include "zge/Log.h"
 #include "zge/SpriteFrame.h"
 #include "zge/Texture.h"
+#include "render/SoftwareRaster.h"
 
 #include <SDL.h>
 
@@ -29,6 +30,45 @@ SDL_BlendMode toSdl(const BlendFunc& b)
 
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+raster::Blend toRaster(const BlendFunc& b)
+{
+    switch (toSdl(b)) {
+    case SDL_BLENDMODE_ADD: return raster::Blend::Add;
+    case SDL_BLENDMODE_MOD: return raster::Blend::Modulate;
+    case SDL_BLENDMODE_NONE: return raster::Blend::Copy;
+    default: return raster::Blend::Alpha;
+    }
+}
+
+uint32_t argb(const Color4B& c) { return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
+Image tintedCopy(const Image& image, uint32_t rgb)
+{
+    Image tinted = image.clone();
+    const uint32_t tr = (rgb >> 16) & 0xFF, tg = (rgb >> 8) & 0xFF, tb = rgb & 0xFF;
+    for (int y = 0; y < tinted.height(); ++y) {
+        uint32_t* row = tinted.row(y);
+        for (int x = 0; x < tinted.width(); ++x) {
+            uint32_t p = row[x];
+            row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * tr / 255) << 16) |
+                     ((((p >> 8) & 0xFF) * tg / 255) << 8) | ((p & 0xFF) * tb / 255);
+        }
+    }
+    return tinted;
+}
+
+raster::Source sourceOf(const Image& image, int x0, int y0, int x1, int y1)
+{
+    raster::Source s;
+    s.pixels = image.row(0);
+    s.stride = image.pitch() / 4;
+    s.x0 = std::max(0, x0);
+    s.y0 = std::max(0, y0);
+    s.x1 = std::min(image.width(), x1);
+    s.y1 = std::min(image.height(), y1);
+    return s;
+}
+
 } // namespace
 
 void Renderer::drawFrame(const SpriteFrame& frame, const AffineTransform& t, const Color4B& color, const BlendFunc& blend, bool flipX,
@@ -47,13 +87,13 @@ void Renderer::drawFrame(const SpriteFrame& frame, const AffineTransform& t, con
 
 void installNodeDrawing(); // NodeDrawing.cpp
 
-SdlRenderer::SdlRenderer(int pixelW, int pixelH, const Size& view)
+SdlRenderer::SdlRenderer(int pixelW, int pixelH, const Size& view) : m_queue(std::make_unique<raster::Queue>())
 {
     installNodeDrawing();
     resize(pixelW, pixelH, view);
 }
 
-SdlRenderer::SdlRenderer(Image& target) : m_target(&target)
+SdlRenderer::SdlRenderer(Image& target) : m_target(&target), m_queue(std::make_unique<raster::Queue>())
 {
     installNodeDrawing();
     m_pixelW = target.width();
@@ -62,13 +102,61 @@ SdlRenderer::SdlRenderer(Image& target) : m_target(&target)
     create(target.surface());
 }
 
+SdlRenderer::SdlRenderer(SDL_Renderer* shared, int pixelW, int pixelH, const Size& view)
+    : m_queue(std::make_unique<raster::Queue>())
+{
+    installNodeDrawing();
+    m_shared = true;
+    m_renderer = shared;
+    m_pixelW = std::max(1, pixelW);
+    m_pixelH = std::max(1, pixelH);
+    m_view = view;
+    m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
+    m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
+    m_canvas = shared
+                   ? SDL_CreateTexture(shared, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH)
+                   : nullptr;
+    if (!m_canvas) {
+        logError("SdlRenderer: cannot make a picture on the window's renderer: %s", SDL_GetError());
+        m_renderer = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    applyTarget();
+}
+
 SdlRenderer::~SdlRenderer()
 {
+    m_queue->discard();
     dropUploadedTextures();
     for (auto& l : m_layers)
         SDL_DestroyTexture(l.target);
-    if (m_renderer)
+    for (SDL_Texture* t : m_spareLayers)
+        if (m_shared)
+            SDL_DestroyTexture(t);
+    if (m_shared) {
+        if (m_composite)
+            SDL_DestroyTexture(m_composite);
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+    } else if (m_renderer) {
         SDL_DestroyRenderer(m_renderer);
+    }
+}
+
+const Image& SdlRenderer::picture()
+{
+    if (!m_canvas)
+        return m_own.valid() ? m_own : *m_target;
+    if (!m_own.valid() || m_own.width() != m_pixelW || m_own.height() != m_pixelH)
+        m_own = Image::create(m_pixelW, m_pixelH);
+    SDL_Texture* was = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_canvas);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_own.surface()->pixels, m_own.pitch()) !=
+        0)
+        logError("SdlRenderer: cannot read the picture back: %s", SDL_GetError());
+    SDL_SetRenderTarget(m_renderer, was);
+    return m_own;
 }
 
 void SdlRenderer::create(SDL_Surface* surface)
@@ -90,15 +178,40 @@ void SdlRenderer::create(SDL_Surface* surface)
         logError("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
         return;
     }
+    m_direct = true;
+    m_sdlPending = false;
     m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
     m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
 }
 
 void SdlRenderer::resize(int pixelW, int pixelH, const Size& view)
 {
+    m_queue->discard();
     m_pixelW = std::max(1, pixelW);
     m_pixelH = std::max(1, pixelH);
     m_view = view;
+    if (m_shared) {
+        for (auto& l : m_layers)
+            SDL_DestroyTexture(l.target);
+        for (SDL_Texture* t : m_spareLayers)
+            SDL_DestroyTexture(t);
+        if (m_composite)
+            SDL_DestroyTexture(m_composite);
+        m_layers.clear();
+        m_spareLayers.clear();
+        m_composite = nullptr;
+        m_scissors.clear();
+        if (m_canvas)
+            SDL_DestroyTexture(m_canvas);
+        m_sx = m_view.width > 0 ? float(m_pixelW) / m_view.width : 1.f;
+        m_sy = m_view.height > 0 ? float(m_pixelH) / m_view.height : 1.f;
+        m_canvas =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelW, m_pixelH);
+        if (m_canvas)
+            SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+        applyTarget();
+        return;
+    }
     if (m_renderer) {
         // The old renderer draws into the old picture; it goes first.
         dropUploadedTextures();
@@ -116,6 +229,8 @@ void SdlRenderer::flush()
 {
     if (m_renderer)
         SDL_RenderFlush(m_renderer);
+    m_queue->run();
+    m_sdlPending = false;
 }
 
 void SdlRenderer::dropUploadedTextures()
@@ -128,6 +243,12 @@ void SdlRenderer::dropUploadedTextures()
 
 void SdlRenderer::pruneUploads()
 {
+    for (auto it = m_tinted.begin(); it != m_tinted.end();) {
+        if (it->second.owner.expired() || it->second.lastUsed + 120 < m_frame)
+            it = m_tinted.erase(it);
+        else
+            ++it;
+    }
     for (auto it = m_uploads.begin(); it != m_uploads.end();) {
         // Tinted copies that went out of use (a colour that changed) go after a couple of seconds.
         bool stale = it->first.second != kNoTint && it->second.lastUsed + 120 < m_frame;
@@ -160,16 +281,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, uint32_t tint)
         t = SDL_CreateTextureFromSurface(m_renderer, texture.image().surface());
     } else {
         // Tinted once here, so each draw is a plain blit instead of SDL's slower modulating one.
-        Image tinted = texture.image().clone();
-        const uint32_t tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
-        for (int y = 0; y < tinted.height(); ++y) {
-            uint32_t* row = tinted.row(y);
-            for (int x = 0; x < tinted.width(); ++x) {
-                uint32_t p = row[x];
-                row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * tr / 255) << 16) | ((((p >> 8) & 0xFF) * tg / 255) << 8) |
-                         ((p & 0xFF) * tb / 255);
-            }
-        }
+        Image tinted = tintedCopy(texture.image(), tint);
         t = SDL_CreateTextureFromSurface(m_renderer, tinted.surface());
     }
     if (!t) {
@@ -192,7 +304,7 @@ void SdlRenderer::applyTarget()
 {
     if (!m_renderer)
         return;
-    SDL_SetRenderTarget(m_renderer, m_layers.empty() ? nullptr : m_layers.back().target);
+    SDL_SetRenderTarget(m_renderer, m_layers.empty() ? m_canvas : m_layers.back().target);
     if (m_scissors.empty()) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
     } else {
@@ -213,10 +325,17 @@ void SdlRenderer::clear(const Color4B& color)
     if (m_layers.empty()) {
         ++m_frame;
         pruneUploads();
+        // The window shows the canvas between frames through a target of its own.
+        if (m_canvas)
+            applyTarget();
     }
+    // Everything drawn so far is painted over.
+    if (m_layers.empty())
+        m_queue->discard();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_renderer);
+    m_sdlPending = true;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst, const AffineTransform& t,
@@ -224,6 +343,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, bool rota
 {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0)
         return;
+    if (drawsDirectly() && directTexture(texture, src, rotated, dst, t, color, blend, flipX, flipY))
+        return;
+    beforeSdl();
     const bool upright = !rotated && t.b == 0 && t.c == 0;
     const uint32_t rgb = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     // Big atlases are not copied per tint; they keep SDL's colour modulation.
@@ -321,6 +443,18 @@ void SdlRenderer::fillRect(const Rect& dst, const AffineTransform& t, const Colo
     if (!m_renderer || (color.a == 0 && toSdl(blend) != SDL_BLENDMODE_NONE))
         return;
     ++m_drawCalls;
+    if (drawsDirectly()) {
+        RenderVertex v[6];
+        const Vec2 c[4] = {dst.origin, Vec2(dst.origin.x + dst.size.width, dst.origin.y),
+                           Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height),
+                           Vec2(dst.origin.x, dst.origin.y + dst.size.height)};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            v[i] = RenderVertex{c[idx[i]], Vec2(), color};
+        if (directTriangles(nullptr, v, 6, t, blend))
+            return;
+    }
+    beforeSdl();
     if (t.b == 0 && t.c == 0) {
         Vec2 a = toPixels(t.apply(dst.origin));
         Vec2 b = toPixels(t.apply(Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height)));
@@ -345,6 +479,11 @@ void SdlRenderer::drawTriangles(const Texture* texture, const RenderVertex* vert
 {
     if (!m_renderer || count < 3)
         return;
+    if (drawsDirectly() && directTriangles(texture, vertices, count, t, blend)) {
+        ++m_drawCalls;
+        return;
+    }
+    beforeSdl();
     SDL_Texture* tex = texture ? upload(*texture, kNoTint) : nullptr;
     if (texture && !tex)
         return;
@@ -444,6 +583,177 @@ bool SdlRenderer::splitTurnedQuads(const std::vector<SDL_Vertex>& in, std::vecto
     return true;
 }
 
+void SdlRenderer::beforeDirect()
+{
+    // SDL may still hold queued commands that must land before our own pixels do.
+    if (m_sdlPending) {
+        SDL_RenderFlush(m_renderer);
+        m_sdlPending = false;
+    }
+}
+
+void SdlRenderer::beforeSdl()
+{
+    // Our own polygons wait for the picture to be needed; SDL's drawing comes after them.
+    m_queue->run();
+    m_sdlPending = true;
+}
+
+const Image* SdlRenderer::tintedImage(const Texture& texture, uint32_t rgb)
+{
+    auto key = std::make_pair(&texture, rgb);
+    auto it = m_tinted.find(key);
+    if (it != m_tinted.end()) {
+        if (it->second.owner.lock().get() == &texture && it->second.generation == texture.generation()) {
+            it->second.lastUsed = m_frame;
+            return &it->second.image;
+        }
+        m_tinted.erase(it);
+    }
+    Tinted t;
+    t.owner = texture.weak_from_this();
+    t.generation = texture.generation();
+    t.lastUsed = m_frame;
+    t.image = tintedCopy(texture.image(), rgb);
+    return &m_tinted.emplace(key, std::move(t)).first->second.image;
+}
+
+namespace {
+
+raster::Target targetOf(Image& picture, const std::vector<Rect>& scissors)
+{
+    raster::Target t;
+    t.pixels = picture.row(0);
+    t.stride = picture.pitch() / 4;
+    t.x1 = picture.width();
+    t.y1 = picture.height();
+    if (!scissors.empty()) {
+        const Rect& r = scissors.back();
+        t.x0 = std::max(0, int(std::lround(r.origin.x)));
+        t.y0 = std::max(0, int(std::lround(r.origin.y)));
+        t.x1 = std::min(t.x1, int(std::lround(r.origin.x + r.size.width)));
+        t.y1 = std::min(t.y1, int(std::lround(r.origin.y + r.size.height)));
+    }
+    return t;
+}
+
+} // namespace
+
+bool SdlRenderer::directTexture(const Texture& texture, const Rect& src, bool rotated, const Rect& dst,
+                                const AffineTransform& t, const Color4B& color, const BlendFunc& blend, bool flipX,
+                                bool flipY)
+{
+    if (!texture.valid())
+        return true;
+    ++m_drawCalls;
+    const Vec2 local[4] = {Vec2(dst.origin.x, dst.origin.y), Vec2(dst.origin.x + dst.size.width, dst.origin.y),
+                           Vec2(dst.origin.x + dst.size.width, dst.origin.y + dst.size.height),
+                           Vec2(dst.origin.x, dst.origin.y + dst.size.height)};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
+    raster::Point pts[4], tex[4];
+    for (int i = 0; i < 4; ++i) {
+        const float u = flipX ? 1 - us[i] : us[i];
+        const float w = flipY ? 1 - vs[i] : vs[i];
+        if (rotated)
+            tex[i] = raster::Point{src.origin.x + (1 - w) * src.size.height, src.origin.y + u * src.size.width};
+        else
+            tex[i] = raster::Point{src.origin.x + u * src.size.width, src.origin.y + w * src.size.height};
+        const Vec2 p = toPixels(t.apply(local[i]));
+        pts[i] = raster::Point{p.x, p.y};
+    }
+    const raster::Point p3[3] = {pts[0], pts[1], pts[3]}, t3[3] = {tex[0], tex[1], tex[3]};
+    raster::Mapping map;
+    if (!raster::solveMapping(p3, t3, map))
+        return true; // squashed flat: nothing to see
+    const uint32_t rgb = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    const Image* pixels = &texture.image();
+    uint32_t mod = argb(color);
+    if (rgb != kNoTint && size_t(texture.pixelsWide()) * size_t(texture.pixelsHigh()) <= kMaxTintedPixels) {
+        // Tinted once, so each draw copies texels instead of multiplying them.
+        pixels = tintedImage(texture, rgb);
+        mod = (uint32_t(color.a) << 24) | kNoTint;
+    }
+    const float sw = rotated ? src.size.height : src.size.width, sh = rotated ? src.size.width : src.size.height;
+    const raster::Source source = sourceOf(*pixels, int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                                           int(std::lround(src.origin.x + sw)), int(std::lround(src.origin.y + sh)));
+    beforeDirect();
+    Image& canvas = m_own.valid() ? m_own : *m_target;
+    m_queue->add(targetOf(canvas, m_scissors), pts, 4, &source, map, mod, toRaster(blend), pixels->surface());
+    return true;
+}
+
+bool SdlRenderer::directTriangles(const Texture* texture, const RenderVertex* vertices, size_t count,
+                                  const AffineTransform& t, const BlendFunc& blend)
+{
+    if (texture && !texture->valid())
+        return true;
+    // One colour per triangle is what skeletons, timers and shades use; shaded corners go to SDL.
+    const size_t usable = count - count % 3;
+    for (size_t i = 0; i < usable; i += 3)
+        if (!(vertices[i].color == vertices[i + 1].color && vertices[i].color == vertices[i + 2].color))
+            return false;
+    const bool copies = toSdl(blend) == SDL_BLENDMODE_NONE;
+    beforeDirect();
+    Image& canvas = m_own.valid() ? m_own : *m_target;
+    const raster::Target target = targetOf(canvas, m_scissors);
+    const raster::Blend mode = toRaster(blend);
+    uint32_t color = 0;
+    auto pixel = [&](const Vec2& p) {
+        const Vec2 q = toPixels(t.apply(p));
+        return raster::Point{q.x, q.y};
+    };
+    auto texel = [](const Vec2& uv) { return raster::Point{uv.x, uv.y}; };
+    auto draw = [&](const raster::Point* pts, int n, const raster::Point* uvs) {
+        raster::Mapping map{};
+        if (!texture) {
+            m_queue->add(target, pts, n, nullptr, map, color, mode, nullptr);
+            return;
+        }
+        if (!raster::solveMapping(pts, uvs, map))
+            return;
+        float u0 = uvs[0].x, u1 = uvs[0].x, v0 = uvs[0].y, v1 = uvs[0].y;
+        for (int i = 1; i < n; ++i) {
+            u0 = std::min(u0, uvs[i].x);
+            u1 = std::max(u1, uvs[i].x);
+            v0 = std::min(v0, uvs[i].y);
+            v1 = std::max(v1, uvs[i].y);
+        }
+        const raster::Source source = sourceOf(texture->image(), int(std::lround(u0)), int(std::lround(v0)),
+                                               int(std::lround(u1)), int(std::lround(v1)));
+        m_queue->add(target, pts, n, &source, map, color, mode, texture->image().surface());
+    };
+    for (size_t i = 0; i < usable;) {
+        const RenderVertex* v = vertices + i;
+        if (v[0].color.a == 0 && !copies) {
+            i += 3;
+            continue;
+        }
+        color = argb(v[0].color);
+        raster::Point p[4] = {pixel(v[0].pos), pixel(v[1].pos), pixel(v[2].pos)};
+        raster::Point uv[4] = {texel(v[0].uv), texel(v[1].uv), texel(v[2].uv)};
+        if (i + 6 <= usable && v[3].color == v[0].color && v[3].pos == v[0].pos && v[4].pos == v[2].pos &&
+            v[3].uv == v[0].uv && v[4].uv == v[2].uv) {
+            // Two triangles of one flat picture (a skeleton's attachment, a rectangle): when both the
+            // corners and the texture coordinates form parallelograms, one mapping serves the whole quad.
+            p[3] = pixel(v[5].pos);
+            uv[3] = texel(v[5].uv);
+            const float eps = 0.01f;
+            auto para = [eps](const raster::Point* q) {
+                return std::fabs(q[0].x + q[2].x - q[1].x - q[3].x) < eps &&
+                       std::fabs(q[0].y + q[2].y - q[1].y - q[3].y) < eps;
+            };
+            if (para(p) && para(uv)) {
+                draw(p, 4, uv);
+                i += 6;
+                continue;
+            }
+        }
+        draw(p, 3, uv);
+        i += 3;
+    }
+    return true;
+}
+
 void SdlRenderer::pushScissor(const Rect& world)
 {
     Vec2 a = toPixels(world.origin);
@@ -473,6 +783,7 @@ void SdlRenderer::beginStencil()
 {
     if (!m_renderer)
         return;
+    beforeSdl();
     Layer l;
     l.stencil = true;
     l.target = acquireLayer();
@@ -563,6 +874,7 @@ void SdlRenderer::endClipping(float alphaThreshold, bool inverted)
     SDL_SetTextureBlendMode(m_composite, SDL_BLENDMODE_BLEND);
     ++m_drawCalls;
     SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
+    m_sdlPending = true;
 }
 
 Image SdlRenderer::snapshot()

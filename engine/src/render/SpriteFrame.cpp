@@ -3,6 +3,8 @@
 #include "zge/Log.h"
 #include "zge/PropertyList.h"
 
+#include <cmath>
+
 namespace zge {
 
 std::shared_ptr<SpriteFrame> SpriteFrame::create(std::shared_ptr<Texture> texture, const Rect& rect, bool rotated, const Vec2& offset,
@@ -49,6 +51,10 @@ std::string withExtension(const std::string& path, const std::string& ext)
     return path.substr(0, dot) + ext;
 }
 
+constexpr float kMaxFrameValue = 65536.f;
+// Frames per atlas; the game's largest holds a few hundred.
+constexpr size_t kMaxFramesPerAtlas = 100000;
+
 // One frame entry; format 0-2 use frame/offset/rotated/sourceSize, format 3 uses textureRect etc.
 bool readFrame(const PlistValue& d, int format, SpriteFrame& f)
 {
@@ -72,10 +78,17 @@ bool readFrame(const PlistValue& d, int format, SpriteFrame& f)
     }
     if (!rect || rect->size.width <= 0 || rect->size.height <= 0)
         return false;
+    // Pages are at most 8192 wide: values beyond this are damage, and would overflow where the
+    // renderer turns them into whole pixels.
+    auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxFrameValue; };
+    if (!sane(rect->origin.x) || !sane(rect->origin.y) || !sane(rect->size.width) || !sane(rect->size.height))
+        return false;
     f.rect = *rect;
     f.offset = offset.value_or(Vec2());
+    if (!sane(f.offset.x) || !sane(f.offset.y))
+        f.offset = Vec2();
     Size s = source.value_or(rect->size);
-    if (s.width <= 0 || s.height <= 0)
+    if (s.width <= 0 || s.height <= 0 || !sane(s.width) || !sane(s.height))
         s = rect->size;
     f.originalSize = s;
     return true;
@@ -93,7 +106,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return false;
     }
     const PlistValue& meta = (*root)["metadata"];
-    int format = int(meta.number("format", 2));
+    double formatNumber = meta.number("format", 2);
+    int format = 2;
+    if (formatNumber >= 0 && formatNumber <= 3)
+        format = int(formatNumber);
+    else
+        logError("SpriteFrameCache: \"%s\" has format %g; read as format 2", plist.c_str(), formatNumber);
     std::string tex = textureFile;
     if (tex.empty()) {
         const std::string& named = meta["textureFileName"].asString();
@@ -103,6 +121,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     std::vector<std::string> names;
     int bad = 0;
     for (const auto& kv : (*root)["frames"].entries()) {
+        if (names.size() == kMaxFramesPerAtlas) {
+            logError("SpriteFrameCache: \"%s\" has more than %zu frames; the rest are dropped", plist.c_str(),
+                     kMaxFramesPerAtlas);
+            break;
+        }
         auto f = std::make_shared<SpriteFrame>();
         if (!readFrame(kv.second, format, *f)) {
             ++bad;

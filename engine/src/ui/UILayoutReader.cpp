@@ -332,7 +332,9 @@ UILayoutDesc parseUILayout(const std::string& json, const std::string& sourceNam
     UILayoutDesc out;
     Ctx cx{sourceName, "", true};
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(json.data(), json.size());
+    // Iterative: a deeply nested file must not run the parser out of stack.
+    doc.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseIterativeFlag>(
+        json.data(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         if (doc.HasParseError())
             log(LogLevel::Error, "ui-layout %s: broken JSON at offset %zu: %s, using an empty layout",

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Pictures of the screens that exist, for docs/screenshots/: a battle in each of the four scenes, the
+# cover, the level-select map and its level dialog, each made by a headless harness run of the real
+# game (a fixed seed and clock, its own save folder), so running it again gives the same pictures. A
+# fresh save's map guide lets nothing but its first level be tapped, so the shop is not among them.
+# Usage: tools/make_screenshots.sh [OUTPUT_DIR]   (ZOMBIE=path/to/zombie, default build/zombie)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+zombie=${ZOMBIE:-$here/build/zombie}
+out=${1:-$here/docs/screenshots}
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/zombie-shots-$$-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+shot() { # name "script lines" [game options...]
+  local name=$1 lines=$2
+  shift 2
+  printf '%b\nscreenshot %s\nquit\n' "$lines" "$out/$name.png" >"$work/$name.script"
+  "$zombie" --headless --data-dir "$work/data-$name" --seed 7 --clock 1798000000000 --script "$work/$name.script" "$@" \
+    >/dev/null 2>"$work/$name.log" || { cat "$work/$name.log" >&2; exit 1; }
+}
+
+# A battle: walk right for a while, then stand and let the zombies come.
+walk='frames 60\nkey Right down\nwait 2500\nkey Right up\nkey J down\nwait 4000\nkey J up\nwait 1500'
+shot battle_scene1 "$walk" --start-level 1
+shot battle_scene2 "$walk" --start-level 8
+shot battle_scene3 "$walk" --start-level 16
+shot battle_scene4 "$walk" --start-level 24
+shot cover 'screen 1\nwait 2500'
+shot map 'screen 4\nwait 1500'
+shot level_dialog 'screen 4\nwait 1500\ntap-node level_0\nwait 1500'
+echo "make_screenshots: $(ls "$out" | wc -l) pictures in $out"
