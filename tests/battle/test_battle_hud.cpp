@@ -349,6 +349,27 @@ TEST_F(HudTest, TheSecondLevelWaitsForTheFirstSwitch)
     EXPECT_EQ(beginnerGuideData.weaponExchangeBeginnerGuide, 1);
 }
 
+TEST_F(HudTest, WhileAGuidePointsAtAButtonOnlyThatButtonsKeyActs)
+{
+    gameHistoryData.gateData[0].passed = 1;
+    gameHistoryData.gateData[1].passed = 0;
+    beginnerGuideData.weaponExchangeBeginnerGuide = 0;
+    loadout({USER_ID_PISTOL, USER_ID_SWORD});
+    enter(1);
+    for (int i = 0; i < 300 && !gameScene->getChildByTag(kTutorialOverlayTag); ++i)
+        frames(1);
+    ASSERT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
+    press("P");
+    press("K");
+    EXPECT_TRUE(isGamePause);
+    EXPECT_NE(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
+    press("Q");
+    EXPECT_EQ(gameScene->getChildByTag(kTutorialOverlayTag), nullptr);
+    EXPECT_EQ(mqd_player->weaponId, USER_ID_SWORD);
+    EXPECT_FALSE(isGamePause);
+    EXPECT_TRUE(map()->readyDone);
+}
+
 TEST_F(HudTest, TheSkillGuideOpensOnceAndNeverOverAnotherGuide)
 {
     gameHistoryData.gateData[0].passed = 0;
