@@ -237,13 +237,15 @@ void GameMap::gameSkillSlotDraw(float seconds)
     countdownBack->setPosition(hx + 2, hy + 201);
     P->addChild(countdownBack.get(), 20);
     countdownRing.reset(zge::ProgressTimer::create(zge::Sprite::createWithSpriteFrameName("gamescene_countdown.png")));
-    countdownRing->setName("skillCountdown");
-    countdownRing->setType(zge::ProgressTimer::Type::Bar);
-    countdownRing->setMidpoint(zge::Vec2(0, 0));
-    countdownRing->setBarChangeRate(zge::Vec2(1, 0));
-    countdownRing->setPosition(hx, tyant ? hy + 400 : hy + 200);
-    P->addChild(countdownRing.get(), 20);
-    countdownRing->runAction(zge::ProgressFromTo::create(seconds, 100, 0));
+    if (countdownRing) {
+        countdownRing->setName("skillCountdown");
+        countdownRing->setType(zge::ProgressTimer::Type::Bar);
+        countdownRing->setMidpoint(zge::Vec2(0, 0));
+        countdownRing->setBarChangeRate(zge::Vec2(1, 0));
+        countdownRing->setPosition(hx, tyant ? hy + 400 : hy + 200);
+        P->addChild(countdownRing.get(), 20);
+        countdownRing->runAction(zge::ProgressFromTo::create(seconds, 100, 0));
+    }
 
     auto* red = zge::ParticleSystem::create("particle/red.plist", "particle/red.png");
     red->setPosition(hx, hy + 100);
