@@ -40,7 +40,6 @@ const char* weaponIcon(int weapon)
     return validWeapon(weapon) ? WeaponTable[3 * weapon + playerWeaponStage(weapon)] : "gameScene_lock.png";
 }
 
-/// Task types 2 and 6 stop their clock while a guide or a notice holds the battle.
 GameMap* mapOf(GameScene* s) { return s ? s->gameMap : nullptr; }
 
 } // namespace
