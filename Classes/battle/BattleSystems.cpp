@@ -8,6 +8,8 @@
 #include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
 #include "battle/GameSceneHud.h"
+#include "battle/SettlementOverlays.h"
+#include "battle/TaskSystem.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ void BattleOverlays::pauseSkillShortcut(GameScene* scene)
         scene->gameMap->handleGameSkillShortCutPause();
 }
 
+void BattleOverlays::nextWaveBanner(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->drawNextWaveEnemyCome();
+}
+
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
@@ -62,6 +70,8 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->projectiles = std::make_unique<ProjectileSystem>();
     s->hud = std::make_unique<GameSceneHud>();
     s->physics = std::make_unique<DebrisPhysics>();
+    s->tasks = std::make_unique<TaskSystem>();
+    s->overlays = std::make_unique<SettlementOverlays>();
     fillAll(*s);
     return s;
 }

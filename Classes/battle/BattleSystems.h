@@ -134,6 +134,16 @@ public:
     /// The task's check of one enemy in the enemies' pass (a kind's kills, the boss); true wins the
     /// level, 0.8 s later.
     virtual bool enemyCheck(GameScene*, Person*) { return false; }
+    /// An item of `itemType` picked up; true wins the level at once.
+    virtual bool pickupWins(GameScene*, int /*itemType*/) { return false; }
+    /// A pause, dialog, guide or the hero's death stops the battle, and the game goes on again: the
+    /// task clock keeps the time that was left.
+    virtual void pauseClock(GameMap*) {}
+    virtual void resumeClock(GameMap*) {}
+    /// The level is over (victory): the combo display goes.
+    virtual void levelOver(GameScene*) {}
+    /// Fields of the harness `state` object "battle".
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The battle's HUD beyond the joystick and the attack button: life, gold, weapons and ammunition,
@@ -193,6 +203,9 @@ public:
     virtual void bloodSplash(GameScene*);
     /// The hero has died: the skill shortcut stops (the map's charge).
     virtual void pauseSkillShortcut(GameScene*);
+    /// The next-wave banner (the map's drawNextWaveEnemyCome), raised by the waves task when a wave
+    /// starts.
+    virtual void nextWaveBanner(GameScene*);
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }

@@ -47,29 +47,12 @@ BoneSprite* spine(const std::string& base, const char* action)
     return s;
 }
 
-bool taskClockKind()
-{
-    return gateGeneralData.taskType == TASK_SURVIVE_TIME || gateGeneralData.taskType == TASK_PROTECT_NPC;
-}
-
 } // namespace
 
-void GameMap::freezeTaskClock()
-{
-    if (!taskClockKind())
-        return;
-    taskClockFrozen = true;
-    frozenRemaining = taskStartTime + gateGeneralData.taskParameter0 - taskNowTime;
-}
+// The task's clock is the task system's; a guide or a notice holds it as a pause does.
+void GameMap::freezeTaskClock() { systems().tasks->pauseClock(this); }
 
-void GameMap::unfreezeTaskClock()
-{
-    if (!taskClockKind() || !taskClockFrozen)
-        return;
-    taskStartTime = millisecondNow();
-    taskClockFrozen = false;
-    gateGeneralData.taskParameter0 = frozenRemaining;
-}
+void GameMap::unfreezeTaskClock() { systems().tasks->resumeClock(this); }
 
 // ---- next wave --------------------------------------------------------------------------------------
 

@@ -506,40 +506,19 @@ void GameSceneHud::GameSceneSkillShortCutCallback(zge::Ref*)
     MusicInterface::MusicInterfaceGetInstance()->play_weapon_attack_effect("AndroidSound/player_skill.OGG");
 }
 
-void GameSceneHud::holdBattle(bool hold)
-{
-    GameMap* map = m_scene->gameMap;
-    isGamePause = hold;
-    if (hold) {
-        gameAllAnimatePause();
-        map->handleGameSkillShortCutPause();
-        map->freezeTaskClock();
-    } else {
-        gameAllAnimateResume();
-        map->handleGameSkillShortCutResume();
-        map->unfreezeTaskClock();
-    }
-}
-
 void GameSceneHud::GameScenePauseClickCallback(zge::Ref*)
 {
     if (!m_scene || !mapOf(m_scene))
         return;
     MusicInterface::MusicInterfaceGetInstance()->play_general_btn_pressDownEffect();
-    if (m_pausedHere) {
-        m_pausedHere = false;
-        holdBattle(false);
-        return;
+    // As the Back key: a running battle pauses, a paused one goes on. A guide or a dialog holding the
+    // battle is left to finish.
+    if (mainGameSceneIndex == 0 && !isGamePause) {
+        m_scene->gamePause();
+        mainGameSceneIndex = 1;
+    } else if (mainGameSceneIndex == 1) {
+        m_scene->resumeFromPause();
     }
-    if (mainGameSceneIndex != 0 || isGamePause)
-        return;
-    m_scene->gamePause();
-    // Without a pause layer the button pauses the battle itself, and a second press goes on.
-    zge::Layer* popup = m_scene->getPopupLayer();
-    if (popup && popup->getChildByTag(kPauseLayerTag))
-        return;
-    m_pausedHere = true;
-    holdBattle(true);
 }
 
 // ---- keys ----------------------------------------------------------------------------------------------
@@ -640,6 +619,5 @@ void GameSceneHud::writeState(zge::DumpWriter& w) const
     if (m_hpRoot)
         if (auto* bar = dynamic_cast<zge::UILoadingBar*>(m_hpRoot->seekWidgetByName("hp_blood")))
             w.field("lifePercent", bar->getPercent());
-    w.field("pausedByButton", m_pausedHere);
     w.endObject();
 }

@@ -62,7 +62,6 @@ private:
     void weaponSwitchGuideDone();
     void openGoldNotice(const std::string& text);
     void goldNoticeButton(zge::Ref* sender, zge::UITouchEventType type);
-    void holdBattle(bool hold);
     zge::MenuItem* itemOf(zge::Menu* menu) const;
 
     GameScene* m_scene = nullptr;
@@ -79,7 +78,6 @@ private:
     zge::RefPtr<CommonDialogue> m_notice;
     zge::RefPtr<zge::UIWidget> m_noticeRoot;
     std::string m_noticeText;
-    bool m_pausedHere = false; // the pause button paused the battle itself (no pause layer yet)
     std::set<std::string> m_heldKeys;
 };
 

@@ -13,6 +13,7 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
+#include "battle/SettleMentLayer.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
 #include "data/ELuna.h"
@@ -71,6 +72,16 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
         m_systems->physics->writeState(w);
     }
     writeEnemyState(w);
+    if (m_systems)
+        m_systems->tasks->writeState(w);
+    zge::Layer* popup = getPopupLayer();
+    if (auto* settlement =
+            dynamic_cast<SettleMentLayer*>(popup ? popup->getChildByTag(kSettlementLayerTag) : nullptr)) {
+        w.key("settlement");
+        w.beginObject();
+        settlement->writeState(w);
+        w.endObject();
+    }
 }
 
 namespace {
