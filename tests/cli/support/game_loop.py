@@ -31,6 +31,10 @@ GIFT_DAY1 = 100         # the first day's login gift, in gold
 FIGHT = ["key J down", "frames 20", "key J up", "frames 4", "key Left down", "frames 1", "key Left up",
          "key J down", "frames 20", "key J up", "frames 4", "key Right down", "frames 1", "key Right up"]
 FIGHT_ROUNDS = 200      # about 170 s: far more than ten kills take
+# The guides that may stop the fight, and the key a desktop player answers each with.
+GUIDE_KEYS = {"Your skill is charged! Tap it to unleash it.": "K",
+              "Out of ammo! Tap here to reload for a little gold.": "R",
+              "Tap here to switch to your new weapon.": "Q"}
 
 
 class Game:
@@ -141,10 +145,20 @@ def win_level_one(g):
     s = g.state("key J down", "frames 5", "key J up", "frames 5")
     expect(name, not s["battle"]["isGamePause"] and guide_text(g.dump()) is None, "J: the guide is gone, the fight on",
            s["battle"])
+    met = []
     for _ in range(FIGHT_ROUNDS):
         s = g.state(*FIGHT)
         if s["battle"]["task"]["won"]:
             break
+        if s["battle"]["isGamePause"]:
+            shown = guide_text(g.dump())
+            expect(name, shown in GUIDE_KEYS, f"the fight stopped under \"{shown}\"", s["battle"])
+            g.shot("guide_" + GUIDE_KEYS[shown])
+            key = GUIDE_KEYS[shown]
+            s = g.state(f"key {key} down", "frames 2", f"key {key} up", "frames 2")
+            expect(name, not s["battle"]["isGamePause"] and guide_text(g.dump()) is None,
+                   f"{key} answers \"{shown}\" and the fight goes on", s["battle"])
+            met.append(shown)
     expect(name, s["battle"]["task"]["won"], "level 1 was not won", s["battle"])
     expect(name, s["battle"]["task"]["label"] == "10/10", "ten kills win it", s["battle"]["task"])
     for _ in range(40):
