@@ -36,8 +36,8 @@ std::string levelScript(bool marks)
     static const char* const fight[] = {"key J down", "frames 20",      "key J up",   "frames 4",    "key Left down",
                                         "frames 1",   "key Left up",    "key J down", "frames 20",   "key J up",
                                         "frames 4",   "key Right down", "frames 1",   "key Right up"};
-    std::string s = marks ? "mark\n" : "";
-    s += "frames 200\n";
+    // The first two frames enter the battle: bench_startup's level start holds them.
+    std::string s = marks ? "frames 2\nmark\nframes 198\n" : "frames 200\n";
     for (int round = 0; round < 40; ++round)
         for (const char* line : fight)
             s += std::string(line) + "\n";
@@ -133,7 +133,7 @@ ProcessRun playProcess()
     const size_t at = text.find(key);
     if (status == 0 && at != std::string::npos && wonAndSettled(state.str())) {
         r.peakMb = std::atof(text.c_str() + at + key.size()) / 1024.0;
-        // The script's game time: 200 frames, 40 rounds of 50 frames and 4 s.
+        // The script's game time: 200 frames, 40 rounds of 50 frames and 4 s, the level start included.
         r.ratio = (2200.0 / 60.0 + 4.0) / wall;
     }
     std::error_code ec;
