@@ -145,8 +145,12 @@ ProcessRun playProcess()
 
 int main(int argc, char** argv)
 {
-    // One argument of our own: the number of rounds (11 by default).
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    // One argument of our own: the number of rounds (11 by default). There are no Google Benchmark
+    // cases here, so its options (as the other benches take them) are passed over.
+    int rounds = 11;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-')
+            rounds = std::max(1, std::atoi(argv[i]));
     zge::setLogSink([](zge::LogLevel, const std::string&) {});
     registerBattleHarness(kLevel);
     zge::Harness::addCommand("mark", [](const std::vector<std::string>&, std::ostream&, std::string&) {
