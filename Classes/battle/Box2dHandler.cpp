@@ -202,10 +202,3 @@ void Box2dHandler::dumpFields(zge::DumpWriter& w) const
     w.field("shells", shellCount());
     w.field("gravityY", static_cast<double>(m_world->GetGravity().y));
 }
-
-// Box2D times every step, island and solver pass for a profile the game never reads, a dozen clock
-// reads a frame and a sixth of a headless level. The library calls its timer through the dynamic
-// linker, so these definitions take its place; the world's results do not depend on them.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.f; }
