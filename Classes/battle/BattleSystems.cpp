@@ -5,6 +5,9 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
+#include "battle/ItemSystem.h"
+#include "battle/NpcSystem.h"
+#include "battle/PauseOverlays.h"
 
 namespace {
 
@@ -37,6 +40,12 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
+void BattleOverlays::backKey(GameScene* scene)
+{
+    if (scene && mainGameSceneIndex == 0 && !isGamePause)
+        gamePause(scene);
+}
+
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
@@ -44,6 +53,9 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->enemies = std::make_unique<EnemyAttackSystem>();
     s->combat = std::make_unique<CombatSystem>();
     s->projectiles = std::make_unique<ProjectileSystem>();
+    s->items = std::make_unique<ItemSystem>();
+    s->npcs = std::make_unique<NpcSystem>();
+    s->overlays = std::make_unique<PauseOverlays>();
     fillAll(*s);
     return s;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zge {
+class DumpWriter;
 class Node;
 }
 
@@ -106,15 +107,23 @@ public:
     /// killed stops going on to other zombies then).
     virtual bool dropFrom(GameScene*, Person*) { return false; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// The items and the running bonuses, inside the harness `state` object "battle".
+    virtual void writeItemState(zge::DumpWriter&) const {}
 };
 
-/// The escorted character.
+/// The escorted character and the hostage.
 class BattleNpcs {
 public:
     virtual ~BattleNpcs() = default;
     /// On escort levels a death waits for this figure's animation; null: the hero's is watched.
     virtual BoneSprite* figure(GameMap*) { return nullptr; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// The map's level build: the character or the hostage of the level's task is placed.
+    virtual void levelStart(GameMap*) {}
+    /// Hostage levels, after each endless scroll: the hero's touch frees her.
+    virtual void hostageCheck(GameScene*) {}
+    /// The character and the hostage, inside the harness `state` object "battle".
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The level's task: its display, its victory and the steps of the hostage and demolition tasks.
@@ -133,6 +142,16 @@ public:
     /// The task's check of one enemy in the enemies' pass (a kind's kills, the boss); true wins the
     /// level, 0.8 s later.
     virtual bool enemyCheck(GameScene*, Person*) { return false; }
+    /// An item of `itemType` picked up; true wins the level at once.
+    virtual bool pickupWins(GameScene*, int /*itemType*/) { return false; }
+    /// A pause, dialog, guide or the hero's death stops the battle, and the game goes on again: the
+    /// task clock keeps the time that was left.
+    virtual void pauseClock(GameMap*) {}
+    virtual void resumeClock(GameMap*) {}
+    /// The level is over (victory): the combo display goes.
+    virtual void levelOver(GameScene*) {}
+    /// Fields of the harness `state` object "battle".
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The battle's HUD beyond the joystick and the attack button.
@@ -175,6 +194,10 @@ public:
     virtual zge::Node* makeSettlementLayer(GameScene*) { return nullptr; }
     /// Null: the failure only stops the battle.
     virtual zge::Node* makeFailureLayer(GameScene*) { return nullptr; }
+    /// The Back key (Escape) in a battle; the base pauses a running one.
+    virtual void backKey(GameScene* scene);
+    /// The pause, revive and failure state, inside the harness `state` object "battle".
+    virtual void writePauseState(zge::DumpWriter&) const {}
 };
 
 struct BattleSystems {

@@ -589,8 +589,4 @@ int GameScene::heldKeysOfRole(KeyRole role) const
     return n;
 }
 
-void GameScene::keyBackClicked()
-{
-    if (mainGameSceneIndex == 0 && !isGamePause)
-        gamePause();
-}
+void GameScene::keyBackClicked() { systems().overlays->backKey(this); }

@@ -65,6 +65,11 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("shakes", shakeCount);
     writeProjectileState(w);
     writeEnemyState(w);
+    if (m_systems) {
+        m_systems->items->writeItemState(w);
+        m_systems->npcs->writeState(w);
+        m_systems->overlays->writePauseState(w);
+    }
 }
 
 namespace {
