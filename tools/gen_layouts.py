@@ -81,6 +81,39 @@ def dialog(children, actions, modal=True, root_children=None):
             "actions": [pop(a) for a in actions]}
 
 
+def score_scene():
+    # The score screen after a win. Not modal: the settlement layer itself takes every touch. Positions
+    # follow the code's digits (x 540, rows 263 / 318 / 373 from the top) and stars (y 140 / 115 / 140);
+    # the board is centred where the score animation's frame stands.
+    def top(y):
+        return 640 - y
+    rows = [("zdlj", "zdlj_number", 263), ("xmjs", "xmjs_number", 318), ("jljb", "jljb_number", 373)]
+    captions = []
+    for caption, number, y in rows:
+        captions += [label(caption, "", (410, top(y)), 26, box=(220, 40), h="right"),
+                     label(number, "0", (600, top(y)), 26)]
+    stars = []
+    for i, (x, y) in enumerate(((328, 140), (480, 115), (632, 140))):
+        stars += [image("score_star_bg%d" % (i + 1), "score_star_empty.png", (x, top(y))),
+                  image("score_star0%d" % (i + 1), "score_star.png", (x, top(y)))]
+    board = panel("score_panel", (0, 0), [
+        image("score_bg", "score_bg.png", (480, 320)),
+        image("score_word", "score_word.png", (480, 590)),
+        image("score_arrows01", "score_arrow.png", (250, 340)),
+        image("score_arrows02", "score_arrow.png", (710, 340), scale=[-1, 1]),
+    ] + stars + captions + [
+        label("Label_11", "", (480, 210), 24),
+        image("score_money", "dialog_gold.png", (395, 160)),
+        label("score_label2", "0", (455, 160), 32),
+        image("score_diamond", "dialog_diamond.png", (545, 160)),
+        label("score_label", "0", (600, 160), 32),
+        label("score_time", "", (480, 160), 30),
+    ], size=(960, 640))
+    root = panel("root", (0, 0), [board], size=(960, 640))
+    return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root,
+            "actions": [pop("score_appear", "score_panel"), pop("score_disappear", "score_panel")]}
+
+
 def revive_dialog():
     # The 5-second revive offer: price, countdown bar with its moving light, pay and video buttons.
     return dialog([
@@ -245,6 +278,7 @@ def fail_panel():
 
 
 LAYOUTS = {
+    "UIStudio/scoreScene.json": score_scene,
     "UIStudio/reviveDialog.json": revive_dialog,
     "UIStudio/dialogScene.json": common_dialog,
     "UIStudio/dialogScene02.json": lack_dialog,

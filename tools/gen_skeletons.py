@@ -953,7 +953,10 @@ def screen_figure(sk, entry):
     elif name == "dialogScene":
         # The frame of the shared dialogs: it stands over their layout, so only its border is drawn.
         main = Picture(name + "_pic", 600, 540, p_frame((250, 200, 70), 8))
-    elif name in ("pauseScene", "scoreScene"):
+    elif name == "scoreScene":
+        # The score screen's frame: raised over its layout once it stands, so only the border is drawn.
+        main = Picture(name + "_pic", 640, 460, p_frame((250, 200, 70), 8))
+    elif name == "pauseScene":
         main = Picture(name + "_pic", 300, 200, p_box(colour, 18, icon=SCREEN_ICONS[name]))
     else:
         label = CAPTIONS.get(name, "")
@@ -963,7 +966,7 @@ def screen_figure(sk, entry):
     if name == "finger":
         # The tip is the skeleton's origin, so the hand hangs below the point it shows.
         next(b for b in sk.bones if b["name"] == "main")["y"] = -main.h * 0.5
-    if name == "dialogScene":
+    if name in ("dialogScene", "scoreScene"):
         # Centred on its position, like the dialog it frames.
         next(b for b in sk.bones if b["name"] == "main").pop("y", None)
     for action in entry["actions"]:

@@ -8,6 +8,7 @@
 #include "battle/ItemSystem.h"
 #include "battle/NpcSystem.h"
 #include "battle/PauseOverlays.h"
+#include "battle/TaskSystem.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
-void BattleOverlays::backKey(GameScene* scene)
-{
-    if (scene && mainGameSceneIndex == 0 && !isGamePause)
-        gamePause(scene);
-}
-
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
@@ -53,6 +48,7 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->enemies = std::make_unique<EnemyAttackSystem>();
     s->combat = std::make_unique<CombatSystem>();
     s->projectiles = std::make_unique<ProjectileSystem>();
+    s->tasks = std::make_unique<TaskSystem>();
     s->items = std::make_unique<ItemSystem>();
     s->npcs = std::make_unique<NpcSystem>();
     s->overlays = std::make_unique<PauseOverlays>();

@@ -187,6 +187,8 @@ public:
     virtual void bloodSplash(GameScene*) {}
     /// The hero has died: the skill shortcut stops.
     virtual void pauseSkillShortcut(GameScene*) {}
+    /// The next-wave banner (drawNextWaveEnemyCome), raised by the waves task when a wave starts.
+    virtual void nextWaveBanner(GameScene*) {}
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }
@@ -194,8 +196,9 @@ public:
     virtual zge::Node* makeSettlementLayer(GameScene*) { return nullptr; }
     /// Null: the failure only stops the battle.
     virtual zge::Node* makeFailureLayer(GameScene*) { return nullptr; }
-    /// The Back key (Escape) in a battle; the base pauses a running one.
-    virtual void backKey(GameScene* scene);
+    /// Play goes on after the pause (its continue or the Back key), once the scene has resumed:
+    /// a revive paid for by a video is carried out here.
+    virtual void resumed(GameScene*) {}
     /// The pause, revive and failure state, inside the harness `state` object "battle".
     virtual void writePauseState(zge::DumpWriter&) const {}
 };

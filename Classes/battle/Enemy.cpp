@@ -3,6 +3,7 @@
 #include "battle/GameMap.h"
 #include "battle/GameScene.h"
 #include "battle/PLAYER.h"
+#include "battle/ScoreSettle.h"
 #include "data/EnemyData.h"
 #include "data/GameDataTables.h"
 #include "data/TollGateData.h"
@@ -689,6 +690,7 @@ void Enemy::deadTimer(float)
         m->setWaveEnemyCount();
     if (m)
         ++m->killedEnemyCount;
+    ++scoreSettleIndex.levelKills;
     leaveMap();
 }
 

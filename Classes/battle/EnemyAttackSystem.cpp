@@ -167,7 +167,7 @@ void heroDeathStep(GameScene* s, bool pause)
         s->changeAction(PLAYER_ACTION_DEAD);
     }
     if ((task == TASK_PROTECT_NPC || task == TASK_SURVIVE_TIME) && map)
-        map->taskClockFrozen = true;
+        s->systems().tasks->pauseClock(map); // the time left is kept for a revive
     s->setTouchEnabled(false);
     if (continuPressed)
         s->setContinuousFire(false, false);

@@ -3,6 +3,7 @@
 #include "battle/Enemy.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
+#include "battle/ScoreSettle.h"
 #include "data/ELuna.h"
 #include "data/GameDataTables.h"
 #include "data/LuaDataMgr.h"
@@ -441,6 +442,7 @@ void EnemyGenerator::addToMap(Enemy* enemy, int z)
         p->addChild(enemy, z, kEnemyTag);
     if (m_map)
         m_map->enemyArray.pushBack(enemy);
+    ++scoreSettleIndex.levelSpawnCount;
 }
 
 Enemy* EnemyGenerator::createEnemy(const _ENEMY_ATTR& attr, bool waveEnemy, bool boxEnemy)

@@ -9,6 +9,7 @@
 #include "data/LuaDataMgr.h"
 #include "present/MusicInterface.h"
 #include "battle/PLAYER.h"
+#include "battle/ScoreSettle.h"
 #include "saves/PhysicalForce.h"
 #include "data/ReadString.h"
 #include "ZombileTools/TimeTools.h"
@@ -101,6 +102,7 @@ bool GameScene::init()
     whitenTickCount = 0;
     successAnim = nullptr;
     m_gameOverLatch = false;
+    scoreSettleIndex = {};
     PLAYER::shared()->setPlayerHitLock(false);
     static const char* const kLabels[8] = {"stage_label0", "stage_label1", "stage_label2", "stage_label6",
                                            "stage_label7", "stage_label5", "stage_label3", "stage_label4"};
@@ -134,7 +136,39 @@ void GameScene::onExit()
 
 // ---- what the application and the base scene reach ---------------------------------------------------
 
-void GameScene::gamePause() { systems().overlays->gamePause(this); }
+void GameScene::gamePause()
+{
+    if (zge::Layer* popup = getPopupLayer())
+        popup->removeAllChildren();
+    gameAllAnimatePause();
+    systems().overlays->gamePause(this);
+    if (gameMap) {
+        if (gameMap->npc)
+            gameMap->npc->pause();
+        systems().tasks->pauseClock(gameMap);
+    }
+    isGamePause = true;
+    m_pauseRaised = true;
+}
+
+void GameScene::resumeFromPause()
+{
+    if (gameMap) {
+        systems().tasks->resumeClock(gameMap);
+        if (gameMap->npc)
+            gameMap->npc->resume();
+    }
+    createStartTime = millisecondNow();
+    createStartTimeForTimeRule = createStartTime;
+    gameAllAnimateResume();
+    if (zge::Layer* popup = getPopupLayer()) {
+        popup->removeChildByTag(kPauseLayerTag);
+        popup->removeAllChildren();
+    }
+    isGamePause = false;
+    m_pauseRaised = false;
+    mainGameSceneIndex = 0;
+}
 
 bool GameScene::heroDownOrRevivePending() const
 {
@@ -522,6 +556,7 @@ void GameScene::gameOver(const std::string& text)
         gameMap->getEnemyGenerator()->clearCallUpArrays();
         gameMap->stopGameMapSchedule();
     }
+    systems().tasks->levelOver(this);
     GameSceneCanselMainSchedule();
     if (gameMap) {
         gameMap->stopGameAllEnemyStand();

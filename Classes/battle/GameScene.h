@@ -55,6 +55,8 @@ public:
     // ---- the application's background and foreground ----------------------------------------------
     /// Raises the pause layer (the pause system's).
     void gamePause();
+    /// Back from the pause: the task clock, the wave clocks and the animations go on.
+    void resumeFromPause();
     /// Coming back from the background while the battle runs: the survival clock skips the time
     /// away, and a living hero is stood up with his keys released.
     void willEnterForeground();
@@ -221,6 +223,7 @@ private:
     std::set<std::string> m_heldKeys;
     bool m_frameEnded = false;  // a step of GameScene_act ended the routine for this frame
     bool m_gameOverLatch = false;  // one victory per level, however many checks hold at once
+    bool m_pauseRaised = false;    // gamePause holds the battle (not a guide or a dialog)
     bool m_hitStarted = false;
     bool m_continuousFireOn = false;
     bool m_continuousStopRequest = false;

@@ -12,6 +12,9 @@
 #include "battle/PLAYER.h"
 #include "ZombileTools/TimeTools.h"
 #include "battle/TouchTiming.h"
+#include "data/GameDataTables.h"
+#include "ui/LayerTags.h"
+#include "ui/SceneRegistry.h"
 #include "platform/UmengInterface.h"
 
 #include "zge/Log.h"
@@ -589,4 +592,47 @@ int GameScene::heldKeysOfRole(KeyRole role) const
     return n;
 }
 
-void GameScene::keyBackClicked() { systems().overlays->backKey(this); }
+void GameScene::keyBackClicked()
+{
+    if (getChildByTag(kTutorialOverlayTag))
+        return;
+    zge::Layer* popup = getPopupLayer();
+    switch (mainGameSceneIndex) {
+    case 0:
+        // A guide or the revive offer holds the battle on its own; a pause raised from the
+        // background is replaced by the player's own.
+        if (isGamePause && !m_pauseRaised)
+            return;
+        gamePause();
+        mainGameSceneIndex = 1;
+        break;
+    case 1:
+        resumeFromPause();
+        MusicInterface::MusicInterfaceGetInstance()->play_general_btn_pressDownEffect();
+        systems().overlays->resumed(this);
+        break;
+    case 2:
+        // The victory animation or the score screen: leave at once. Before the score screen has
+        // paid, nothing of this level is paid; before it exists, not even the energy point.
+        stopAllSchedule();
+        if (popup) {
+            popup->removeChildByTag(kSettlementLayerTag);
+            popup->removeAllChildren();
+        }
+        ui_change(modeIndex == SPECIAL_GATE_INDEX ? MQD_UI_LOGIN : MQD_UI_SELECT_GATE);
+        isGamePause = false;
+        mainGameSceneIndex = 0;
+        break;
+    case 3:
+        if (popup) {
+            popup->removeChildByTag(kFailureLayerTag);
+            popup->removeAllChildren();
+        }
+        gameAllAnimateResume();
+        isGamePause = false;
+        ui_change(MQD_UI_SELECT_GATE);
+        mainGameSceneIndex = 0;
+        break;
+    default: break;
+    }
+}

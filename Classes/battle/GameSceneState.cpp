@@ -13,6 +13,7 @@
 #include "battle/EnemyGenerator.h"
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
+#include "battle/SettleMentLayer.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
 #include "data/ELuna.h"
@@ -66,9 +67,18 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     writeProjectileState(w);
     writeEnemyState(w);
     if (m_systems) {
+        m_systems->tasks->writeState(w);
         m_systems->items->writeItemState(w);
         m_systems->npcs->writeState(w);
         m_systems->overlays->writePauseState(w);
+    }
+    zge::Layer* popup = getPopupLayer();
+    if (auto* settlement =
+            dynamic_cast<SettleMentLayer*>(popup ? popup->getChildByTag(kSettlementLayerTag) : nullptr)) {
+        w.key("settlement");
+        w.beginObject();
+        settlement->writeState(w);
+        w.endObject();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "saves/GameData.h"
 #include "ui/CommonDialogue.h"
 #include "ui/SceneRegistry.h"
+#include "data/GameDataTables.h"
 #include "ZombileTools/GameIds.h"
 #include "ZombileTools/TimeTools.h"
 
@@ -80,47 +81,35 @@ void PauseOverlays::resumeClock(GameScene* s)
 
 void PauseOverlays::gamePause(GameScene* s)
 {
+    // The scene has emptied the pop-up layer, stopped the animations, the character and the clock.
     m_scene = s;
     zge::Layer* popup = s->getPopupLayer();
     if (!popup)
         return;
-    // A second pause over the first (Back over the background's pause) must not count the clock twice.
-    const bool already = paused(s);
-    popup->removeAllChildren();
-    gameAllAnimatePause();
     if (gamePauseLayer* layer = gamePauseLayer::create([this, s](int choice) {
-            if (choice == gamePauseLayer::kContinue) {
-                mainGameSceneIndex = 0;
-                continueGameCallback(s, false);
-            } else {
+            if (choice == gamePauseLayer::kContinue)
+                continueGameCallback(s);
+            else
                 mainMenuCallback(s);
-            }
         }))
         popup->addChild(layer, 0, kPauseLayerTag);
-    if (!already) {
-        if (NPC* npc = NpcSystem::npcOf(s->gameMap))
-            npc->close_NPC_scheduler();
-        freezeClock(s);
-        pauseSkillShortcut(s);
-    }
-    isGamePause = true;
+    pauseSkillShortcut(s);
 }
 
-void PauseOverlays::continueGameCallback(GameScene* s, bool fromBackKey)
+void PauseOverlays::continueGameCallback(GameScene* s)
 {
     m_scene = s;
-    resumeClock(s);
-    if (NPC* npc = NpcSystem::npcOf(s->gameMap))
-        npc->start_NPC_scheduler();
-    restartWaveClocks();
-    if (zge::Layer* popup = s->getPopupLayer()) {
+    if (zge::Layer* popup = s->getPopupLayer())
         if (auto* layer = dynamic_cast<gamePauseLayer*>(popup->getChildByTag(kPauseLayerTag)))
             layer->initFunc();
-        popup->removeAllChildren();
-    }
+    s->resumeFromPause();
     sound()->play_general_btn_pressDownEffect();
-    if (fromBackKey && soundSwitch)
-        sound()->resumeBackgroundMusic();
+    resumed(s);
+}
+
+void PauseOverlays::resumed(GameScene* s)
+{
+    m_scene = s;
     // A watched video's revive waits for this, whichever way play resumes.
     if (s->videoRevivePending) {
         handleADBackResult("continueGame");
@@ -133,10 +122,11 @@ void PauseOverlays::continueGameCallback(GameScene* s, bool fromBackKey)
         saveGameData();
         return;
     }
-    if (s->heroDownOrRevivePending())
-        return; // the revive offer goes on under the pause
-    gameAllAnimateResume();
-    isGamePause = false;
+    if (s->heroDownOrRevivePending()) {
+        // The revive offer goes on: the battle stays stopped under it.
+        gameAllAnimatePause();
+        isGamePause = true;
+    }
 }
 
 void PauseOverlays::mainMenuCallback(GameScene* s)
@@ -147,46 +137,6 @@ void PauseOverlays::mainMenuCallback(GameScene* s)
     isGamePause = false;
     sound()->play_general_btn_closeEffect();
     ui_change(modeIndex == SPECIAL_GATE_INDEX ? MQD_UI_LOGIN : MQD_UI_SELECT_GATE);
-}
-
-void PauseOverlays::backKey(GameScene* s)
-{
-    m_scene = s;
-    if (s->getChildByTag(kTutorialOverlayTag))
-        return;
-    zge::Layer* popup = s->getPopupLayer();
-    switch (mainGameSceneIndex) {
-    case 0:
-        if (soundSwitch)
-            sound()->pauseBackgroundMusic();
-        gamePause(s);
-        mainGameSceneIndex = 1;
-        break;
-    case 1:
-        mainGameSceneIndex = 0;
-        continueGameCallback(s, true);
-        break;
-    case 2:
-        if (popup) {
-            popup->removeChildByTag(kSettlementLayerTag);
-            popup->removeAllChildren();
-        }
-        isGamePause = false;
-        mainGameSceneIndex = 0;
-        ui_change(modeIndex == SPECIAL_GATE_INDEX ? MQD_UI_LOGIN : MQD_UI_SELECT_GATE);
-        break;
-    case 3:
-        if (popup) {
-            popup->removeChildByTag(kFailureLayerTag);
-            popup->removeAllChildren();
-        }
-        gameAllAnimateResume();
-        isGamePause = false;
-        mainGameSceneIndex = 0;
-        ui_change(MQD_UI_SELECT_GATE);
-        break;
-    default: break;
-    }
 }
 
 zge::Node* PauseOverlays::makeFailureLayer(GameScene*) { return GameFaild::create(); }

@@ -4,7 +4,7 @@
 // How a battle stops and goes on: the pause layer, the Back key in each run state, the revive offer
 // (diamonds, or a rewarded video once per level), the notice dialog and the failure layer.
 
-#include "battle/BattleSystems.h"
+#include "battle/SettlementOverlays.h"
 
 #include "zge/UIWidgets.h"
 
@@ -15,18 +15,17 @@ class CommonDialogue;
 /// Diamonds a revive costs once the level's revive count has been raised to `reviveCount`.
 int revivePrice(int reviveCount);
 
-class PauseOverlays : public BattleOverlays {
+class PauseOverlays : public SettlementOverlays {
 public:
     ~PauseOverlays() override;
     void gamePause(GameScene* scene) override;
     bool offerRevive(GameScene* scene) override;
     zge::Node* makeFailureLayer(GameScene* scene) override;
-    void backKey(GameScene* scene) override;
+    void resumed(GameScene* scene) override;
     void writePauseState(zge::DumpWriter& w) const override;
 
-    /// The pause layer's continue, and Back while paused: play goes on, and a revive paid for by a
-    /// video is carried out.
-    void continueGameCallback(GameScene* scene, bool fromBackKey);
+    /// The pause layer's continue: play goes on as after Back.
+    void continueGameCallback(GameScene* scene);
     void mainMenuCallback(GameScene* scene);
 
     // ---- revive --------------------------------------------------------------------------------
@@ -46,7 +45,7 @@ public:
 private:
     void freezeClock(GameScene* scene);
     void resumeClock(GameScene* scene);
-    /// Stand-ins for the revive's own sound and the buttons' sound.
+    /// What follows every revive: ammunition shown, the battle and the wave clocks going on.
     void reviveEffects(GameScene* scene);
 
     GameScene* m_scene = nullptr;

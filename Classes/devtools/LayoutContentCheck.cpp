@@ -91,6 +91,27 @@ LayoutUseRegistrar reviveUse({"UIStudio/reviveDialog.json",
                                {"dialog_pic02", std::nullopt},
                                {"dialog_label01", K::Label},
                                {"dialog_label02", K::Label}}});
+// The score screen after a win.
+LayoutUseRegistrar scoreUse({"UIStudio/scoreScene.json",
+                             {"score_appear", "score_disappear"},
+                             {{"score_star01", std::nullopt},
+                              {"score_star02", std::nullopt},
+                              {"score_star03", std::nullopt},
+                              {"score_arrows01", std::nullopt},
+                              {"score_arrows02", std::nullopt},
+                              {"score_word", std::nullopt},
+                              {"score_money", std::nullopt},
+                              {"score_diamond", std::nullopt},
+                              {"score_label", K::Label},
+                              {"score_label2", K::Label},
+                              {"zdlj", K::Label},
+                              {"xmjs", K::Label},
+                              {"jljb", K::Label},
+                              {"Label_11", K::Label},
+                              {"score_time", K::Label},
+                              {"zdlj_number", std::nullopt},
+                              {"xmjs_number", std::nullopt},
+                              {"jljb_number", std::nullopt}}});
 LayoutUseRegistrar teachUse({"UIStudio/teach.json", {"teach_appear"}, {{"label", K::Label}}});
 LayoutUseRegistrar aboutUse({"UIStudio/about.json", {}, {{"Button_6", K::Button}, {"Label_5", K::Label}}});
 LayoutUseRegistrar noticeUse({"UIStudio/dialogScene.json",

@@ -131,8 +131,10 @@ def record(kind, tier, box=None, p=None):
         "enemyBackOffTime2": 0.08, "enemyBackOffTime3": 0.1,
         "enemyBackOffsetX0": 4 if heavy else 10, "enemyBackOffsetX1": 3 if heavy else 8,
         "enemyBackOffsetX2": 2 if heavy else 5, "enemyBackOffsetX3": 1 if heavy else 3,
-        "enemySpecialSkillBleedingOffsetX": 10, "enemySpecialSkillBleedingOffsetY": 60 if kind == 3 else 120,
-        "enemySpecialSkillBeatingOffsetX": 20, "enemySpecialSkillBeatingOffsetY": 50 if kind == 3 else 110,
+        # The battle places sparks and blood at y - offset with y pointing up, so a negative offset
+        # puts them on the body (chest height) rather than under the feet.
+        "enemySpecialSkillBleedingOffsetX": 10, "enemySpecialSkillBleedingOffsetY": -60 if kind == 3 else -120,
+        "enemySpecialSkillBeatingOffsetX": 20, "enemySpecialSkillBeatingOffsetY": -50 if kind == 3 else -110,
         "enemyBox2dFriction": 0.5, "enemyBox2dDensity": 1.5 if heavy else 1.0,
         "enemyBox2dRestitution": 0.3, "enemyBox2dImpulse": 3.0 if heavy else 4.5,
         "enemyDropBaoXiangId": box if box is not None else LATE_BOX.get((kind, tier), b["box"]),
