@@ -95,8 +95,8 @@ void Hostage::setRoadBarrier(float x, float facing)
     m_map->enemyArray.pushBack(barrier);
 }
 
-float Hostage::getHostageSpriteContentWidth() const { return m_sprite->getContentSize().width; }
-float Hostage::getHostageSpriteContentHeight() const { return m_sprite->getContentSize().height; }
+float Hostage::getHostageSpriteContentWidth() { return m_sprite->bone_getContentSize().width; }
+float Hostage::getHostageSpriteContentHeight() { return m_sprite->bone_getContentSize().height; }
 
 void Hostage::setHostageRecueSuccessfulAction(float, int)
 {
@@ -104,6 +104,8 @@ void Hostage::setHostageRecueSuccessfulAction(float, int)
     m_sprite->SetAction("help", false, false);
     if (m_toRescue > 0)
         --m_toRescue;
+    if (m_report)
+        m_report(m_total - m_toRescue, false);
     schedule([this](float dt) { hostage_act(dt); }, kActKey);
 }
 
@@ -115,6 +117,8 @@ void Hostage::hostage_act(float)
     if (m_toRescue <= 0) {
         m_allRescued = true;
         setVisible(false);
+        if (m_report)
+            m_report(m_total - m_toRescue, true);
         return;
     }
     place();

@@ -11,6 +11,8 @@
 #include "zge/Node.h"
 #include "zge/Sprite.h"
 
+#include <functional>
+
 class GameMap;
 
 /// Where a hostage placed `f` px off on `side` (1 right, -1 left) stands, and her barrier.
@@ -31,13 +33,16 @@ public:
     BoneSprite* getHostageSprite() const { return m_sprite; }
     int getHostageSpritePosX() const { return static_cast<int>(getPositionX()); }
     float getHostageSpritePosY() const { return getPositionY(); }
-    float getHostageSpriteContentWidth() const;
-    float getHostageSpriteContentHeight() const;
+    float getHostageSpriteContentWidth();
+    float getHostageSpriteContentHeight();
     void setHostageSpritePosX(float x) { setPositionX(x); }
     int getHostageRecueNum() const { return m_toRescue; }
     int getTotal() const { return m_total; }
     /// The hero has reached her: she calls for help and one fewer remains.
     void setHostageRecueSuccessfulAction(float facing, int step);
+
+    /// Told of each rescue as it is reached (the count so far) and once all are rescued.
+    void setReporter(std::function<void(int rescued, bool all)> report) { m_report = std::move(report); }
 
     virtual bool getrecueHostageSucessValue() const { return m_rescued; }
     virtual void setrecueHostageSucessValue(bool on) { m_rescued = on; }
@@ -60,6 +65,7 @@ private:
     bool m_rescued = false;
     bool m_allRescued = false;
     BoneSprite* m_sprite = nullptr;
+    std::function<void(int, bool)> m_report;
 };
 
 #endif

@@ -109,8 +109,8 @@ float Item::getItemPosX() const { return m_sprite->getPositionX(); }
 float Item::getItemPosY() const { return m_sprite->getPositionY(); }
 void Item::setItemPosX(float x) { m_sprite->setPositionX(x); }
 void Item::setItemPosY(float y) { m_sprite->setPositionY(y); }
-float Item::getItemContentWidth() const { return m_sprite->getContentSize().width; }
-float Item::getItemContentHeight() const { return m_sprite->getContentSize().height; }
+float Item::getItemContentWidth() { return m_sprite->bone_getContentSize().width; }
+float Item::getItemContentHeight() { return m_sprite->bone_getContentSize().height; }
 
 void Item::dumpFields(zge::DumpWriter& w) const
 {

@@ -33,8 +33,8 @@ public:
     float getItemPosY() const;
     void setItemPosX(float x);
     void setItemPosY(float y);
-    float getItemContentWidth() const;
-    float getItemContentHeight() const;
+    float getItemContentWidth();
+    float getItemContentHeight();
     int getItemType() const { return m_type; }
     bool getItemFallGround() const { return m_landed; }
     int getStandPhase() const { return m_phase; }

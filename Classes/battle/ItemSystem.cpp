@@ -115,7 +115,7 @@ void ItemSystem::pickup(GameScene* s)
         if (!item || !item->getItemFallGround())
             continue;
         BoneSprite* sprite = item->getCurrentItemSprite();
-        if (mqd_player->isCollisonWithItem(sprite, sprite->getContentSize())) {
+        if (mqd_player->isCollisonWithItem(sprite, sprite->bone_getContentSize())) {
             map->pickedItemArray.pushBack(item);
             MusicInterface::MusicInterfaceGetInstance()->play_item_get_effect();
         }

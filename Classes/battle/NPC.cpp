@@ -100,8 +100,8 @@ void NPC::start_NPC_scheduler()
         schedule([this](float dt) { npc_act(dt); }, kActKey, 0.05f);
 }
 
-float NPC::getNpcContentWidth() const { return m_sprite->getContentSize().width; }
-float NPC::getNpcContentHeight() const { return m_sprite->getContentSize().height; }
+float NPC::getNpcContentWidth() { return m_sprite->bone_getContentSize().width; }
+float NPC::getNpcContentHeight() { return m_sprite->bone_getContentSize().height; }
 
 void NPC::update_NpcHole(float life)
 {

@@ -33,8 +33,8 @@ public:
     void npc_setPositionX(float x) { setPositionX(x); }
     float npc_getPositionX() const { return getPositionX(); }
     float npc_getPositionY() const { return getPositionY(); }
-    float getNpcContentWidth() const;
-    float getNpcContentHeight() const;
+    float getNpcContentWidth();
+    float getNpcContentHeight();
     BoneSprite* getNpcSprite() const { return m_sprite; }
     void update_NpcHole(float life);
     float lifePercent() const;

@@ -5,6 +5,7 @@
 #include "battle/Hostage.h"
 #include "battle/NPC.h"
 #include "battle/PLAYER.h"
+#include "battle/TaskSystem.h"
 #include "data/EnemyData.h"
 #include "data/TollGateData.h"
 #include "ZombileTools/GameIds.h"
@@ -69,6 +70,13 @@ void NpcSystem::initHostageData(GameMap* map)
                                  static_cast<float>(gateGeneralData.taskParameter2), kNpcGroundY);
     if (!h)
         return;
+    h->setReporter([map](int rescued, bool all) {
+        auto* task = map->systems().tasks ? dynamic_cast<TaskSystem*>(map->systems().tasks.get()) : nullptr;
+        if (!task)
+            return;
+        task->hostagesRescued = rescued;
+        task->allHostagesRescued = all;
+    });
     map->addChild(h, 10);
     map->hostage = h;
 }

@@ -135,6 +135,8 @@ void PauseOverlays::mainMenuCallback(GameScene* s)
     zge::Director::getInstance()->resume();
     s->stopAllSchedule();
     isGamePause = false;
+    // Leaving under a revive offer (paused from the background) must not carry its countdown along.
+    isGameRevive = false;
     sound()->play_general_btn_closeEffect();
     ui_change(modeIndex == SPECIAL_GATE_INDEX ? MQD_UI_LOGIN : MQD_UI_SELECT_GATE);
 }
