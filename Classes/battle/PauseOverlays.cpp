@@ -217,6 +217,9 @@ void PauseOverlays::handleADBackResult(std::string text)
     if (!s || gameScene != s)
         return;
     if (text != "continueGame") {
+        // Only the video this offer asked for revives, and only while its level is still on.
+        if (!m_videoRequested)
+            return;
         s->videoRevivePending = true;
         m_videoRequested = false;
         // Watching went through the background and its pause layer; without one (a video that

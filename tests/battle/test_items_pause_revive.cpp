@@ -198,15 +198,23 @@ TEST_F(OverlaysTest, WatchedVideoRevivesOnTheBackKeyAndAnUnrewardedOneFails)
     EXPECT_FALSE(isGamePause);
     frames(5);
 
-    // The next death has no video; a video asked for elsewhere that brings no reward ends the
-    // level when play resumes. Here: the offer's own video is gone, so pause over a pending offer
-    // keeps the battle stopped.
+}
+
+TEST_F(OverlaysTest, VideoClosedWithoutItsRewardEndsTheLevelWhenPlayResumes)
+{
+    enter(1);
+    waitReady();
     die();
+    release(&PauseOverlays::reviveDialogClose);
     gameScene->gamePause();
-    gameScene->keyBackClicked();
-    gameScene->keyBackClicked();
-    EXPECT_TRUE(isGamePause);
+    overlays()->continueGameCallback(gameScene);
+    EXPECT_TRUE(layerUp(kFailureLayerTag));
     EXPECT_LE(mqd_player->playerMaxLife, 0);
+    // A reward that comes after all revives nobody.
+    PlatformStandIn::instance().finishVideoNow();
+    frames(2);
+    EXPECT_LE(mqd_player->playerMaxLife, 0);
+    EXPECT_TRUE(layerUp(kFailureLayerTag));
 }
 
 TEST_F(OverlaysTest, BackPausesAndResumesAndLeavesTheFailure)
