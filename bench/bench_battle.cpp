@@ -5,11 +5,14 @@
 // zombies to level 0 (in every case the hero's life is topped up, as the zombies now fight back): most walking, some attacking, some in their hit state, hit again as they leave it;
 // the hero fires on them four times a second while they beat him, and 20 of his
 // projectiles (rocket explosions and punch waves) are kept in flight.
+// The debris cases keep 30 fragments and cases alive in the map's physics world on top of the crowd
+// (topped up as they expire), and time the physics step alone with those 30 bodies.
 // "budget" is the mean frame time divided by 16.67 ms.
 #include "saves/CoverEntryData.h"
 #include "app/GameApplication.h"
 #include "saves/GameData.h"
 #include "battle/BattleSystems.h"
+#include "battle/DebrisPhysics.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/GameMap.h"
@@ -148,6 +151,30 @@ void hitAgain(const std::vector<Enemy*>& hit)
         }
 }
 
+Box2dHandler* debrisWorld()
+{
+    auto* physics = dynamic_cast<DebrisPhysics*>(gameScene->systems().physics.get());
+    return physics ? physics->handler() : nullptr;
+}
+
+/// Throws gore and cases over the screen until 30 bodies are alive.
+void keepDebris(int wanted)
+{
+    Box2dHandler* world = debrisWorld();
+    if (!world)
+        return;
+    GameMap* map = gameScene->gameMap;
+    int alive = world->debrisCount() + world->shellCount();
+    for (int k = 0; alive < wanted; ++k) {
+        const float x = 100.f + static_cast<float>((alive * 37 + k * 53) % 760) - map->getMapOffsetX();
+        if (wanted - alive >= 5)
+            map->load_enemy_hitBox2dEffect(x, 300, 0, 1.f, 0.3f, 0.4f, 0.5f);
+        else
+            map->load_weapon_attackBox2dBulletShell(x, 300, 1, 0.32f);
+        alive = world->debrisCount() + world->shellCount();
+    }
+}
+
 /// Keeps 20 of the hero's projectiles in flight: spent explosions and finished waves are replaced.
 void keepProjectilesInFlight(int frame)
 {
@@ -180,7 +207,7 @@ void fight(Battle& battle, int frame)
         keys->dispatch("J", false);
 }
 
-void run(benchmark::State& state, int level, bool draw, bool crowd = false)
+void run(benchmark::State& state, int level, bool draw, bool crowd = false, int debris = 0)
 {
     Battle battle(level, crowd);
     const std::vector<Enemy*> hit = crowd ? addCrowd() : std::vector<Enemy*>();
@@ -197,6 +224,7 @@ void run(benchmark::State& state, int level, bool draw, bool crowd = false)
     for (auto _ : state) {
         battle.turnAtTheEnds();
         hitAgain(hit);
+        keepDebris(debris);
         // The zombies fight back; a dead hero would leave a paused battle to measure.
         mqd_player->playerMaxLife = 1000000;
         if (crowd) {
@@ -227,6 +255,29 @@ void run(benchmark::State& state, int level, bool draw, bool crowd = false)
         state.counters["kills_or_hits"] = gameScene->lastHitTime != 0 ? 1 : 0;
         state.counters["shakes"] = gameScene->shakeCount;
     }
+    if (debris > 0 && debrisWorld())
+        state.counters["bodies"] = debrisWorld()->debrisCount() + debrisWorld()->shellCount();
+}
+
+/// The physics step alone, 30 bodies alive.
+void BM_DebrisStep_ThirtyBodies(benchmark::State& state)
+{
+    Battle battle(0, true);
+    Box2dHandler* world = debrisWorld();
+    if (!world) {
+        state.SkipWithError("no physics world");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        keepDebris(30);
+        world->update(1.f / 60.f);
+        zge::Clock::advanceMs(1000.0 / 60.0);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double perFrameMs = 1000.0 * seconds / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["budget"] = perFrameMs / (1000.0 / 60.0);
+    state.counters["bodies"] = world->debrisCount() + world->shellCount();
 }
 
 void BM_BattleFrame_BoundedWalk(benchmark::State& state) { run(state, 0, false); }
@@ -235,6 +286,8 @@ void BM_BattleFrame_BoundedWalkDrawn(benchmark::State& state) { run(state, 0, tr
 void BM_BattleFrame_EndlessWalkDrawn(benchmark::State& state) { run(state, 7, true); }
 void BM_BattleFrame_SixtyZombies(benchmark::State& state) { run(state, 0, false, true); }
 void BM_BattleFrame_SixtyZombiesDrawn(benchmark::State& state) { run(state, 0, true, true); }
+void BM_BattleFrame_SixtyZombiesThirtyDebris(benchmark::State& state) { run(state, 0, false, true, 30); }
+void BM_BattleFrame_SixtyZombiesThirtyDebrisDrawn(benchmark::State& state) { run(state, 0, true, true, 30); }
 
 } // namespace
 
@@ -244,5 +297,8 @@ BENCHMARK(BM_BattleFrame_BoundedWalkDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame_EndlessWalkDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame_SixtyZombies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame_SixtyZombiesDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame_SixtyZombiesThirtyDebris)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame_SixtyZombiesThirtyDebrisDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DebrisStep_ThirtyBodies)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -227,6 +227,17 @@ def teach_panel():
     return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root, "actions": [appear]}
 
 
+def hp_bar():
+    # The battle's life bar over the weapon slots; the light rides on the bar's right end and moves
+    # 2 x (128 - 128 r) to the left. The window-wide root takes no touches.
+    root = panel("root", (0, 0), [
+        image("hp_bg", "hp_bg.png", (258, 612)),
+        bar("hp_blood", "hp_blood.png", (258, 612)),
+        image("hp_light", "hp_light.png", (386, 612)),
+    ], size=(960, 640))
+    return {"format": "zge-ui-layout", "version": 1, "modal": False, "root": root, "actions": []}
+
+
 def skill_dialog():
     # A hero's skill now and at the next level, the gold it takes, confirm and close.
     return dialog([
@@ -278,6 +289,7 @@ def fail_panel():
 
 
 LAYOUTS = {
+    "UIStudio/hp.json": hp_bar,
     "UIStudio/scoreScene.json": score_scene,
     "UIStudio/reviveDialog.json": revive_dialog,
     "UIStudio/dialogScene.json": common_dialog,

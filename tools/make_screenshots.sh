@@ -21,8 +21,10 @@ shot() { # name "script lines" [game options...]
     >/dev/null 2>"$work/$name.log" || { cat "$work/$name.log" >&2; exit 1; }
 }
 
-# A battle: walk right for a while, then stand and let the zombies come.
-walk='frames 60\nkey Right down\nwait 2500\nkey Right up\nkey J down\nwait 4000\nkey J up\nwait 1500'
+# A battle: walk right for a while, then stand and shoot at the zombies that come (four taps a
+# second, so the last hits' debris is still flying).
+taps=$(for _ in $(seq 24); do printf '\\nkey J down\\nframes 3\\nkey J up\\nframes 12'; done)
+walk="frames 60\\nkey Right down\\nwait 2500\\nkey Right up$taps"
 shot battle_scene1 "$walk" --start-level 1
 shot battle_scene2 "$walk" --start-level 8
 shot battle_scene3 "$walk" --start-level 16

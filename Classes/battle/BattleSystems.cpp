@@ -3,8 +3,11 @@
 #include "battle/CombatSystem.h"
 #include "battle/EnemyAttackSystem.h"
 #include "battle/EnemyGenerator.h"
+#include "battle/DebrisPhysics.h"
+#include "battle/GameMap.h"
 #include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
+#include "battle/GameSceneHud.h"
 #include "battle/ItemSystem.h"
 #include "battle/NpcSystem.h"
 #include "battle/PauseOverlays.h"
@@ -41,6 +44,25 @@ void fillAll(BattleSystems& s)
 
 } // namespace
 
+// The flash and the charge are the map's own; a pause system may add to them.
+void BattleOverlays::bloodSplash(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->playerHitBloodAction();
+}
+
+void BattleOverlays::pauseSkillShortcut(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->handleGameSkillShortCutPause();
+}
+
+void BattleOverlays::nextWaveBanner(GameScene* scene)
+{
+    if (scene && scene->gameMap)
+        scene->gameMap->drawNextWaveEnemyCome();
+}
+
 std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
 {
     auto s = std::make_unique<BattleSystems>();
@@ -48,6 +70,8 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->enemies = std::make_unique<EnemyAttackSystem>();
     s->combat = std::make_unique<CombatSystem>();
     s->projectiles = std::make_unique<ProjectileSystem>();
+    s->hud = std::make_unique<GameSceneHud>();
+    s->physics = std::make_unique<DebrisPhysics>();
     s->tasks = std::make_unique<TaskSystem>();
     s->items = std::make_unique<ItemSystem>();
     s->npcs = std::make_unique<NpcSystem>();

@@ -154,27 +154,51 @@ public:
     virtual void writeState(zge::DumpWriter&) const {}
 };
 
-/// The battle's HUD beyond the joystick and the attack button.
+/// The battle's HUD beyond the joystick and the attack button: life, gold, weapons and ammunition,
+/// the switch, reload, skill and pause buttons.
 class BattleHud {
 public:
     virtual ~BattleHud() = default;
     /// The reload indicator and the escape arrows, each only when it exists and is shown.
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// Builds the HUD when the scene enters the stage.
+    virtual void build(GameScene*) {}
     /// The ammunition counter after a shot has been spent (the count is already lower).
     virtual void bulletCapacityRefresh(GameScene*) {}
-    /// The life bar after the hero has lost life.
+    /// The life bar after the hero's life has changed.
     virtual void lifeBarRefresh(GameScene*) {}
+    virtual void refreshGold(GameScene*) {}
+    /// A desktop key or controller button the HUD answers (switch, reload, skill, pause); false when
+    /// it is not one of its keys.
+    virtual bool key(GameScene*, const std::string& /*name*/, bool /*down*/) { return false; }
+    /// The harness `state` fields of the HUD (inside "battle").
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The physics world of debris and spent cases.
 class BattlePhysics {
 public:
     virtual ~BattlePhysics() = default;
+    /// The map has entered the stage: its world is made (and goes with the map).
+    virtual void attach(GameMap*) {}
     /// The endless scroll moves every body by dx (half the scroll).
     virtual void shiftBodies(float /*dx*/) {}
     virtual void ejectCase(GameScene*, float /*facing*/) {}
     /// A hit zombie or barrier throws pieces of itself from `from` (its parent's space).
     virtual void throwDebris(GameScene*, Person*, const zge::Vec2& /*from*/, bool /*barrier*/) {}
+    /// Three to five pieces of gore at (x, y) of the map's object layer, with the enemy's debris values.
+    virtual void enemyGore(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
+                           float /*restitution*/, float /*strength*/)
+    {
+    }
+    /// The four fragments of a road barrier.
+    virtual void barrierFragments(GameMap*, float /*x*/, float /*y*/, float /*density*/, float /*friction*/,
+                                  float /*restitution*/, float /*strength*/)
+    {
+    }
+    /// A spent case at (x, y) kicked back against `direction`.
+    virtual void shellCase(GameMap*, float /*x*/, float /*y*/, int /*direction*/, float /*strength*/) {}
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// What stops or ends a battle on top of it: pause, revive offer, failure and settlement layers.
@@ -183,12 +207,13 @@ public:
     virtual ~BattleOverlays() = default;
     /// Raise the pause layer (Back key while playing, going to the background).
     virtual void gamePause(GameScene*) {}
-    /// The blood splash over the screen when the hero is hurt.
-    virtual void bloodSplash(GameScene*) {}
-    /// The hero has died: the skill shortcut stops.
-    virtual void pauseSkillShortcut(GameScene*) {}
-    /// The next-wave banner (drawNextWaveEnemyCome), raised by the waves task when a wave starts.
-    virtual void nextWaveBanner(GameScene*) {}
+    /// The blood splash over the screen when the hero is hurt (the map's flash).
+    virtual void bloodSplash(GameScene*);
+    /// The hero has died: the skill shortcut stops (the map's charge).
+    virtual void pauseSkillShortcut(GameScene*);
+    /// The next-wave banner (the map's drawNextWaveEnemyCome), raised by the waves task when a wave
+    /// starts.
+    virtual void nextWaveBanner(GameScene*);
     /// Open the revive offer after the dying animation; false when there is none, and the base
     /// scene's countdown leads to the failure.
     virtual bool offerRevive(GameScene*) { return false; }

@@ -102,6 +102,7 @@ void GameMap::onEnter()
         initRecycleMapType(sceneId);
     else
         initLimitedMapType(sceneId);
+    initBox2dFunc();
 }
 
 void GameMap::onExit()
@@ -126,6 +127,8 @@ void GameMap::onExit()
     itemArray.clear();
     pickedItemArray.clear();
     enemyBulletArray.clear();
+    // The charge icon sits on the scene's HUD and calls back into this map.
+    removeSkillCutIcon();
     // The hero outlives the battle; his figures do not.
     if (mqd_player)
         mqd_player->clearSpriteHandles();
@@ -372,8 +375,11 @@ void GameMap::initWeaponLoadItem()
 {
     const int hero = clampHeroIndex(gameHistoryData.currentHero);
     for (int i = 0; i < 4; ++i) {
-        normalWeaponLoadItem[i].loaded = gameHistoryData.heroData[hero].weaponSlot[i].used;
-        normalWeaponLoadItem[i].weaponKind = gameHistoryData.heroData[hero].weaponSlot[i].weaponIndex;
+        const int weapon = gameHistoryData.heroData[hero].weaponSlot[i].weaponIndex;
+        // A slot naming no real weapon counts as empty: its index would reach past every weapon table.
+        const bool real = weapon >= 0 && weapon < WEAPON_COUNT;
+        normalWeaponLoadItem[i].loaded = real ? gameHistoryData.heroData[hero].weaponSlot[i].used : 0;
+        normalWeaponLoadItem[i].weaponKind = weapon;
     }
 }
 
@@ -646,6 +652,27 @@ void GameMap::gameReady_act(float)
                 gameScene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
         return;
     }
+    if (!gameHistoryData.gateData[0].passed) {
+        readyFinish();
+        return;
+    }
+    const int hero = clampHeroIndex(gameHistoryData.currentHero);
+    const auto& spare = gameHistoryData.heroData[hero].weaponSlot[1];
+    if (!gameHistoryData.gateData[1].passed && tollGateIdIndex == 1 && !beginnerGuideData.weaponExchangeBeginnerGuide &&
+        hero == USER_MODE_LION && spare.used && spare.weaponIndex == USER_ID_SWORD) {
+        // The second level waits for the first weapon switch (the switch finishes the sequence).
+        holdFlag = true;
+        isGamePause = true;
+        gameAllAnimatePause();
+        const float R = (winSize.width / 960.f - 1.f) * 800.f;
+        const float e = winSize.height > 640 ? (winSize.height / 640.f - 1.f) * 120.f : 0.f;
+        if (gameScene)
+            if (BeginnerGuid* guide = BeginnerGuid::create("gamescene_exchange.png",
+                                                           zge::Rect(R + 900, 428 + e, 93, 93), 0, 6, R + 900, 1, 1))
+                gameScene->addChild(guide, kBeginnerGuideZ, kTutorialOverlayTag);
+        freezeTaskClock();
+        return;
+    }
     readyFinish();
 }
 
@@ -653,6 +680,7 @@ void GameMap::readyFinish()
 {
     if (mqd_player && mqd_player->getCurrentPlayerSprite())
         mqd_player->getCurrentPlayerSprite()->spx_resume();
+    handleGameSkillShortCutUI(static_cast<float>(skillAttr.coldTime / 1000));
     readyDone = true;
 }
 

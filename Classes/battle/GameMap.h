@@ -12,6 +12,9 @@
 #include "battle/Person.h"
 
 #include "zge/Layer.h"
+#include "zge/ProgressTimer.h"
+#include "zge/Ref.h"
+#include "zge/Sprite.h"
 #include "zge/RefVector.h"
 
 #include <cstdint>
@@ -86,6 +89,41 @@ public:
     void gameReady_act(float dt);
     void readyFinish();
 
+    // ---- overlays of the map: banner, skill charge and slot, hit blood, revive ----------------------
+    /// The next-wave banner; only once the start sequence is done.
+    void drawNextWaveEnemyCome();
+    void nextWaveBannerCheck(float dt);
+    /// Starts charging the skill for `seconds`; the HUD's skill icon fills meanwhile.
+    void handleGameSkillShortCutUI(float seconds);
+    /// Completes the charge at once (after a revive).
+    void handleGameSkillShortCutFull();
+    void handleGameSkillShortCutPause();
+    void handleGameSkillShortCutResume();
+    void handleGameSkillShortCutRemove();
+    void removeSkillCutIcon();
+    void handleGameSkillShortCutXuliFullCallback();
+    /// The running skill's slot around the hero, with its countdown of `seconds`.
+    void gameSkillSlotDraw(float seconds);
+    void gameSkillSlotPosUpdate();
+    void gameSkillSlotRemove();
+    /// The red flash when the hero is hurt.
+    void playerHitBloodAction();
+    void playerHitBloodTimer(float dt);
+    /// The revive animation; touches wait until it has played ten frames.
+    void playerRevive();
+    void playerReviveTime(float dt);
+    /// Task types 2 and 6 stop their clock while a guide or a notice holds the battle.
+    void freezeTaskClock();
+    void unfreezeTaskClock();
+
+    // ---- debris (the physics system's world) ------------------------------------------------------
+    void initBox2dFunc();
+    void load_enemy_hitBox2dEffect(float x, float y, int n, float density, float friction, float restitution,
+                                   float strength);
+    void load_enemyBarrier_hitBox2dEffect(float x, float y, int n, float density, float friction, float restitution,
+                                          float strength);
+    void load_weapon_attackBox2dBulletShell(float x, float y, int direction, float strength);
+
     /// The survival clock counts from `now` (time spent in the background is not counted).
     void setTimeCountReference(int32_t now) { taskStartTime = now; }
 
@@ -147,6 +185,21 @@ public:
     zge::LayerColor* shadeLayer = nullptr;  // the skill slot's shade, while a skill runs
     zge::LayerColor* readyCover = nullptr;
     BoneSprite* readyAnimate = nullptr;
+    // The overlays (held, so a parent that goes first leaves nothing dangling).
+    zge::RefPtr<BoneSprite> nextWaveBanner;
+    zge::RefPtr<zge::ProgressTimer> skillChargeIcon;
+    int32_t chargeStartTime = 0;
+    float chargeDuration = 0;
+    float chargeRemaining = 0;
+    bool chargePaused = false;
+    bool moveGuideShown = false, skillGuideShown = false, waitingSkillPress = false;
+    zge::RefPtr<zge::Sprite> countdownBack;
+    zge::RefPtr<zge::ProgressTimer> countdownRing;
+    zge::RefPtr<zge::Node> slotRedParticle, slotLineParticle;
+    zge::RefPtr<BoneSprite> skillOpenAnimate, tyantSkillAnimate;
+    zge::RefPtr<BoneSprite> hitBlood;
+    int32_t hitBloodStartTime = 0;
+    zge::RefPtr<BoneSprite> reviveAnimate;
 
 private:
     void mapLayerInitLoad(const char* frame, int z, zge::Node* parent, int count, float step, float height, float posY,

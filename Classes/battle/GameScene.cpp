@@ -146,6 +146,7 @@ void GameScene::gamePause()
         if (gameMap->npc)
             gameMap->npc->pause();
         systems().tasks->pauseClock(gameMap);
+        gameMap->handleGameSkillShortCutPause();
     }
     isGamePause = true;
     m_pauseRaised = true;
@@ -157,6 +158,7 @@ void GameScene::resumeFromPause()
         systems().tasks->resumeClock(gameMap);
         if (gameMap->npc)
             gameMap->npc->resume();
+        gameMap->handleGameSkillShortCutResume();
     }
     createStartTime = millisecondNow();
     createStartTimeForTimeRule = createStartTime;
@@ -261,6 +263,7 @@ void GameScene::placeHud()
         draw_sprite(getHudLayer(), &attackButton, "gameScene_attack.png", 816 + R, 499 + B, 10);
         if (attackButton)
             attackButton->setName("attackButton");
+        systems().hud->build(this);
     }
     if (!rocker) {
         zge::Sprite* knob = zge::Sprite::createWithSpriteFrameName("gamescene_aim_wave.png");
@@ -492,9 +495,11 @@ void GameScene::GameScene_update(float dt)
     const int32_t now = millisecondNow();
     if (gameMap->skillRunning) {
         skillNowTime = now;
+        gameMap->gameSkillSlotPosUpdate();
         if (elapsedMs(now, skillStartTime) / 1000 >= skillAttr.continueTime / 1000) {
+            // The charge restarted with the skill; one completed meanwhile is kept.
             gameMap->skillRunning = false;
-            gameMap->skillCharged = false;
+            gameMap->gameSkillSlotRemove();
             skillActive = false;
         } else if (clampHeroIndex(gameHistoryData.currentHero) == USER_MODE_LION) {
             ++whitenTickCount;
@@ -555,6 +560,7 @@ void GameScene::gameOver(const std::string& text)
     if (gameMap) {
         gameMap->getEnemyGenerator()->clearCallUpArrays();
         gameMap->stopGameMapSchedule();
+        gameMap->handleGameSkillShortCutPause();
     }
     systems().tasks->levelOver(this);
     GameSceneCanselMainSchedule();

@@ -562,6 +562,8 @@ void GameScene::desktopAttack(bool down)
 
 void GameScene::onKeyDown(const std::string& key)
 {
+    if (systems().hud->key(this, key, true))
+        return;
     const KeyRole role = keyRole(key);
     if (role == kNoKey || !m_heldKeys.insert(key).second)
         return;  // not ours, or the key's own repeat
@@ -575,6 +577,8 @@ void GameScene::onKeyDown(const std::string& key)
 
 void GameScene::onKeyUp(const std::string& key)
 {
+    if (systems().hud->key(this, key, false))
+        return;
     const KeyRole role = keyRole(key);
     if (role == kNoKey || m_heldKeys.erase(key) == 0 || heldKeysOfRole(role) > 0)
         return;

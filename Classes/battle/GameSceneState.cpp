@@ -65,6 +65,12 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("heroDying", heroDeathRun);
     w.field("shakes", shakeCount);
     writeProjectileState(w);
+    w.field("readyDone", gameMap && gameMap->readyDone);
+    w.field("skillRunning", gameMap && gameMap->skillRunning);
+    if (m_systems) {
+        m_systems->hud->writeState(w);
+        m_systems->physics->writeState(w);
+    }
     writeEnemyState(w);
     if (m_systems) {
         m_systems->tasks->writeState(w);

@@ -81,7 +81,8 @@ void PauseOverlays::resumeClock(GameScene* s)
 
 void PauseOverlays::gamePause(GameScene* s)
 {
-    // The scene has emptied the pop-up layer, stopped the animations, the character and the clock.
+    // The scene has emptied the pop-up layer, stopped the animations, the character, the clock and
+    // the skill's charge.
     m_scene = s;
     zge::Layer* popup = s->getPopupLayer();
     if (!popup)
@@ -93,7 +94,6 @@ void PauseOverlays::gamePause(GameScene* s)
                 mainMenuCallback(s);
         }))
         popup->addChild(layer, 0, kPauseLayerTag);
-    pauseSkillShortcut(s);
 }
 
 void PauseOverlays::continueGameCallback(GameScene* s)
@@ -169,6 +169,8 @@ bool PauseOverlays::offerRevive(GameScene* s)
 
 void PauseOverlays::reviveEffects(GameScene* s)
 {
+    if (s->gameMap)
+        s->gameMap->handleGameSkillShortCutFull();
     s->systems().hud->bulletCapacityRefresh(s);
     isGamePause = false;
     restartWaveClocks();
@@ -256,6 +258,7 @@ void PauseOverlays::gameReliveFunc(GameScene* s, bool full)
             npc->reviveStandby();
         }
     s->changeAction(PLAYER_ACTION_STAND);
+    map->playerRevive();
     isGameRevive = false;
     map->heroDownFlag = false;
     s->initKeyPressVariable();

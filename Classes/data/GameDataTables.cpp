@@ -55,6 +55,9 @@ const char* const WeaponTable[WEAPON_COUNT * 3] = {
     "claws_UI.png",       "claws_UI_lv2.png",       "claws_UI_lv3.png",
 };
 
+const char* const RoleSkillIconTable[HERO_COUNT] = {"skill_pistol.png", "skill_sword.png",   "skill_m4.png",
+                                                    "skill_stick.png",  "skill_grenade.png", "skill_shield.png"};
+
 const char* const ZombieTable[ZOMBIE_KIND_COUNT] = {
     "zombie",       "fat_zombie",    "lady_zombie",     "dog_zombie",  "nurse_zombie",    "bomb_zombie",
     "dr_zombie",    "clown_zombie",  "prisoner_zombie", "armor_zombie", "armor_zombie_01", "zombie_up",

@@ -38,6 +38,8 @@ extern const char* const RoleWeaponTable[HERO_COUNT * WEAPON_COUNT];
 extern const char* const RoleTable[HERO_COUNT * WEAPON_COUNT];
 /// weapon * 3 + tier -> weapon icon frame.
 extern const char* const WeaponTable[WEAPON_COUNT * 3];
+/// The skill icon of each hero (the HUD's skill charge).
+extern const char* const RoleSkillIconTable[HERO_COUNT];
 /// Zombie kind -> animation table in "lua/enemy_doll.lua", also the skeleton base name.
 extern const char* const ZombieTable[ZOMBIE_KIND_COUNT];
 

@@ -91,6 +91,8 @@ LayoutUseRegistrar reviveUse({"UIStudio/reviveDialog.json",
                                {"dialog_pic02", std::nullopt},
                                {"dialog_label01", K::Label},
                                {"dialog_label02", K::Label}}});
+// The battle HUD's life bar.
+LayoutUseRegistrar hpUse({"UIStudio/hp.json", {}, {{"hp_blood", K::LoadingBar}, {"hp_light", std::nullopt}}});
 // The score screen after a win.
 LayoutUseRegistrar scoreUse({"UIStudio/scoreScene.json",
                              {"score_appear", "score_disappear"},

@@ -32,7 +32,7 @@ enemyRecord_armor_zombie_3_bp15 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 926,
     enemyAttackCollosionFrame = 12,
 }
@@ -67,7 +67,7 @@ enemyRecord_armor_zombie_4_bp16 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 927,
     enemyAttackCollosionFrame = 12,
 }
@@ -102,7 +102,7 @@ enemyRecord_armor_zombie_4_bp20 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 931,
     enemyAttackCollosionFrame = 12,
 }
@@ -137,7 +137,7 @@ enemyRecord_fat_zombie_2_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -172,7 +172,7 @@ enemyRecord_fat_zombie_3_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -207,7 +207,7 @@ enemyRecord_fat_zombie_4_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -242,7 +242,7 @@ enemyRecord_lady_zombie_3_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -277,7 +277,7 @@ enemyRecord_lady_zombie_4_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -312,7 +312,7 @@ enemyRecord_prisoner_zombie_3_bp15 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 926,
     enemyAttackCollosionFrame = 12,
 }
@@ -347,7 +347,7 @@ enemyRecord_prisoner_zombie_3_bp9 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 920,
     enemyAttackCollosionFrame = 12,
 }
@@ -382,7 +382,7 @@ enemyRecord_prisoner_zombie_4_bp10 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 921,
     enemyAttackCollosionFrame = 12,
 }
@@ -417,7 +417,7 @@ enemyRecord_prisoner_zombie_4_bp12 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 923,
     enemyAttackCollosionFrame = 12,
 }
@@ -452,7 +452,7 @@ enemyRecord_prisoner_zombie_4_bp14 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 925,
     enemyAttackCollosionFrame = 12,
 }
@@ -487,7 +487,7 @@ enemyRecord_prisoner_zombie_4_bp19 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 930,
     enemyAttackCollosionFrame = 12,
 }
@@ -522,7 +522,7 @@ enemyRecord_zombie_2_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -557,7 +557,7 @@ enemyRecord_zombie_3_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }
@@ -592,7 +592,7 @@ enemyRecord_zombie_4_bomb = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 960,
     enemyAttackCollosionFrame = 12,
 }

@@ -32,7 +32,7 @@ dogZombieAttr = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -67,7 +67,7 @@ PrisonerZombieAttr = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 905,
     enemyAttackCollosionFrame = 12,
 }
@@ -102,7 +102,7 @@ normalZombieUpAttr = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -137,7 +137,7 @@ obstacleAttr = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 2.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 5.0,
+    enemyBox2dImpulse = 0.6,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 23,
 }

@@ -32,7 +32,7 @@ enemyRecord_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -67,7 +67,7 @@ enemyRecord_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 901,
     enemyAttackCollosionFrame = 12,
 }
@@ -102,7 +102,7 @@ enemyRecord_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 901,
     enemyAttackCollosionFrame = 12,
 }
@@ -137,7 +137,7 @@ enemyRecord_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 901,
     enemyAttackCollosionFrame = 12,
 }
@@ -172,7 +172,7 @@ enemyRecord_fat_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 901,
     enemyAttackCollosionFrame = 12,
 }
@@ -207,7 +207,7 @@ enemyRecord_fat_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 901,
     enemyAttackCollosionFrame = 12,
 }
@@ -242,7 +242,7 @@ enemyRecord_fat_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -277,7 +277,7 @@ enemyRecord_fat_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -312,7 +312,7 @@ enemyRecord_lady_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -347,7 +347,7 @@ enemyRecord_lady_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -382,7 +382,7 @@ enemyRecord_lady_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -417,7 +417,7 @@ enemyRecord_lady_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -452,7 +452,7 @@ enemyRecord_dog_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -487,7 +487,7 @@ enemyRecord_dog_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -522,7 +522,7 @@ enemyRecord_dog_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -557,7 +557,7 @@ enemyRecord_dog_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -592,7 +592,7 @@ enemyRecord_nurse_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 932,
     enemyAttackCollosionFrame = 12,
 }
@@ -627,7 +627,7 @@ enemyRecord_nurse_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 932,
     enemyAttackCollosionFrame = 12,
 }
@@ -662,7 +662,7 @@ enemyRecord_nurse_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 932,
     enemyAttackCollosionFrame = 12,
 }
@@ -697,7 +697,7 @@ enemyRecord_nurse_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 932,
     enemyAttackCollosionFrame = 12,
 }
@@ -732,7 +732,7 @@ enemyRecord_bomb_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 934,
     enemyAttackCollosionFrame = 12,
 }
@@ -767,7 +767,7 @@ enemyRecord_bomb_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 934,
     enemyAttackCollosionFrame = 12,
 }
@@ -802,7 +802,7 @@ enemyRecord_bomb_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 934,
     enemyAttackCollosionFrame = 12,
 }
@@ -837,7 +837,7 @@ enemyRecord_bomb_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 934,
     enemyAttackCollosionFrame = 12,
 }
@@ -872,7 +872,7 @@ enemyRecord_dr_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -907,7 +907,7 @@ enemyRecord_dr_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -942,7 +942,7 @@ enemyRecord_dr_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -977,7 +977,7 @@ enemyRecord_dr_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 902,
     enemyAttackCollosionFrame = 12,
 }
@@ -1012,7 +1012,7 @@ enemyRecord_clown_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 935,
     enemyAttackCollosionFrame = 12,
 }
@@ -1047,7 +1047,7 @@ enemyRecord_clown_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 935,
     enemyAttackCollosionFrame = 12,
 }
@@ -1082,7 +1082,7 @@ enemyRecord_clown_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 935,
     enemyAttackCollosionFrame = 12,
 }
@@ -1117,7 +1117,7 @@ enemyRecord_clown_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 935,
     enemyAttackCollosionFrame = 12,
 }
@@ -1152,7 +1152,7 @@ enemyRecord_prisoner_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 905,
     enemyAttackCollosionFrame = 12,
 }
@@ -1187,7 +1187,7 @@ enemyRecord_prisoner_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 905,
     enemyAttackCollosionFrame = 12,
 }
@@ -1222,7 +1222,7 @@ enemyRecord_prisoner_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 904,
     enemyAttackCollosionFrame = 12,
 }
@@ -1257,7 +1257,7 @@ enemyRecord_prisoner_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 904,
     enemyAttackCollosionFrame = 12,
 }
@@ -1292,7 +1292,7 @@ enemyRecord_armor_zombie_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 903,
     enemyAttackCollosionFrame = 12,
 }
@@ -1327,7 +1327,7 @@ enemyRecord_armor_zombie_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 903,
     enemyAttackCollosionFrame = 12,
 }
@@ -1362,7 +1362,7 @@ enemyRecord_armor_zombie_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 903,
     enemyAttackCollosionFrame = 12,
 }
@@ -1397,7 +1397,7 @@ enemyRecord_armor_zombie_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 904,
     enemyAttackCollosionFrame = 12,
 }
@@ -1432,7 +1432,7 @@ enemyRecord_armor_zombie_01_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 905,
     enemyAttackCollosionFrame = 12,
 }
@@ -1467,7 +1467,7 @@ enemyRecord_armor_zombie_01_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 905,
     enemyAttackCollosionFrame = 12,
 }
@@ -1502,7 +1502,7 @@ enemyRecord_armor_zombie_01_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 904,
     enemyAttackCollosionFrame = 12,
 }
@@ -1537,7 +1537,7 @@ enemyRecord_armor_zombie_01_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.5,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 3.0,
+    enemyBox2dImpulse = 0.45,
     enemyDropBaoXiangId = 904,
     enemyAttackCollosionFrame = 12,
 }
@@ -1572,7 +1572,7 @@ enemyRecord_zombie_up_1 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -1607,7 +1607,7 @@ enemyRecord_zombie_up_2 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -1642,7 +1642,7 @@ enemyRecord_zombie_up_3 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }
@@ -1677,7 +1677,7 @@ enemyRecord_zombie_up_4 = {
     enemyBox2dFriction = 0.5,
     enemyBox2dDensity = 1.0,
     enemyBox2dRestitution = 0.3,
-    enemyBox2dImpulse = 4.5,
+    enemyBox2dImpulse = 0.3,
     enemyDropBaoXiangId = 900,
     enemyAttackCollosionFrame = 12,
 }

@@ -377,7 +377,7 @@ TEST_F(BattleTest, TheSkillFlashFadesEveryFifthFrameAndTheSkillEndsOnItsClock)
     m->getMapLayer()->addChild(shade, -1);
     m->shadeLayer = shade;
     m->skillRunning = true;
-    m->skillCharged = true;
+    m->skillCharged = false; // a skill's start restarts the charge
     gameScene->skillActive = true;
     gameScene->skillStartTime = millisecondNow();
 
@@ -397,7 +397,7 @@ TEST_F(BattleTest, TheSkillFlashFadesEveryFifthFrameAndTheSkillEndsOnItsClock)
     gameScene->gameSkillRemoveScreenRewhite();  // not whitened: nothing to undo
     EXPECT_EQ(gameScene->whitenTickCount, 0);
 
-    // The skill lasts its whole seconds, then both map flags and the scene's flag drop.
+    // The skill lasts its whole seconds, then the map's and the scene's flags drop.
     const int whole = skillAttr.continueTime / 1000 * 1000;
     frames(whole * 60 / 1000 - 10);
     EXPECT_TRUE(m->skillRunning);

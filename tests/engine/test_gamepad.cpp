@@ -48,6 +48,15 @@ TEST_F(EngineTest, GamepadStickAndDpadShareTheWalkingKeys)
     pad.button(SDL_CONTROLLER_BUTTON_B, false);
     pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
     EXPECT_EQ(r.backs, 2);
+    // The HUD's buttons: each its own key.
+    r.events.clear();
+    for (int b : {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                  SDL_CONTROLLER_BUTTON_START}) {
+        pad.button(b, true);
+        pad.button(b, false);
+    }
+    EXPECT_EQ(r.events, (std::vector<std::string>{"PadSwitch down", "PadSwitch up", "PadReload down", "PadReload up",
+                                                  "PadSkill down", "PadSkill up", "PadPause down", "PadPause up"}));
     d->getKeyboardDispatcher()->removeDelegate(&r);
     d->getKeypadDispatcher()->removeDelegate(&r);
 }

@@ -136,7 +136,9 @@ def record(kind, tier, box=None, p=None):
         "enemySpecialSkillBleedingOffsetX": 10, "enemySpecialSkillBleedingOffsetY": -60 if kind == 3 else -120,
         "enemySpecialSkillBeatingOffsetX": 20, "enemySpecialSkillBeatingOffsetY": -50 if kind == 3 else -110,
         "enemyBox2dFriction": 0.5, "enemyBox2dDensity": 1.5 if heavy else 1.0,
-        "enemyBox2dRestitution": 0.3, "enemyBox2dImpulse": 3.0 if heavy else 4.5,
+        # Debris is pushed by impulse x (10 cos a, 10 |sin b| + y in metres): about 10 m/s for a
+        # piece of gore, so it scatters over the screen instead of flying off it.
+        "enemyBox2dRestitution": 0.3, "enemyBox2dImpulse": 0.45 if heavy else 0.3,
         "enemyDropBaoXiangId": box if box is not None else LATE_BOX.get((kind, tier), b["box"]),
         "enemyAttackCollosionFrame": ZOMBIE_ATTACK_HIT,
     }
@@ -160,6 +162,6 @@ def fixed_tables():
                    enemyAIType=0, enemySpecialSkillID=0, enemyAward=0, enemyHitInterval=200,
                    enemyDeadInterval=1000, enemyBackOffsetX0=0, enemyBackOffsetX1=0,
                    enemyBackOffsetX2=0, enemyBackOffsetX3=0, enemyBox2dDensity=2.0,
-                   enemyBox2dImpulse=5.0, enemyAttackCollosionFrame=23)
+                   enemyBox2dImpulse=0.6, enemyAttackCollosionFrame=23)
     return [("dogZombieAttr", dog), ("PrisonerZombieAttr", prisoner),
             ("normalZombieUpAttr", risen), ("obstacleAttr", barrier)]

@@ -4,7 +4,8 @@
 namespace zge {
 
 /// Turns a game controller into the key presses the game already handles: the left stick and the
-/// d-pad give "PadLeft" / "PadRight", the A and X face buttons "PadAttack", and Back or B is the Back
+/// d-pad give "PadLeft" / "PadRight", the A and X face buttons "PadAttack", the right shoulder
+/// "PadSwitch", Y "PadReload", the left shoulder "PadSkill", Start "PadPause", and Back or B is the Back
 /// key. Each key goes down with the first of its sources and up with the last, so stick and d-pad can
 /// overlap. Axis and button numbers are SDL's game-controller ones.
 class GamepadKeys {
@@ -18,7 +19,19 @@ public:
     void releaseAll();
 
 private:
-    enum Source { StickLeft, StickRight, DpadLeft, DpadRight, ButtonA, ButtonX, SourceCount };
+    enum Source {
+        StickLeft,
+        StickRight,
+        DpadLeft,
+        DpadRight,
+        ButtonA,
+        ButtonX,
+        RightShoulder,
+        ButtonY,
+        LeftShoulder,
+        ButtonStart,
+        SourceCount
+    };
     void set(Source source, bool on);
     bool m_on[SourceCount] = {};
 };

@@ -10,16 +10,10 @@ namespace {
 
 const char* keyOf(int source)
 {
-    switch (source) {
-    case 0:
-    case 2:
-        return "PadLeft";
-    case 1:
-    case 3:
-        return "PadRight";
-    default:
-        return "PadAttack";
-    }
+    // By source: the stick's and the d-pad's sides, the two attack buttons, then the HUD's buttons.
+    static const char* const kKeys[] = {"PadLeft",   "PadRight",  "PadLeft",   "PadRight", "PadAttack",
+                                        "PadAttack", "PadSwitch", "PadReload", "PadSkill", "PadPause"};
+    return kKeys[source];
 }
 
 } // namespace
@@ -62,6 +56,18 @@ void GamepadKeys::button(int sdlButton, bool down)
         break;
     case SDL_CONTROLLER_BUTTON_X:
         set(ButtonX, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        set(RightShoulder, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_Y:
+        set(ButtonY, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        set(LeftShoulder, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        set(ButtonStart, down);
         break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:

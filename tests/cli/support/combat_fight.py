@@ -26,6 +26,10 @@ def save(data, hero, weapon):
     for k in range(1, 4):
         struct.pack_into("<B3xi", b, slots + 8 * k, 0, -1)
     open(os.path.join(data, "zombieData.dat"), "wb").write(bytes(b))
+    # The skill guide has been seen: it would hold the fight once the skill has charged.
+    guide = bytearray(72)
+    struct.pack_into("<i", guide, 24, 1)
+    open(os.path.join(data, "zombieDataGuide.dat"), "wb").write(bytes(guide))
 
 
 def run(zombie, data, lines):

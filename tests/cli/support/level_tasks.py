@@ -41,6 +41,11 @@ def fresh(work, name, energy=None):
     data = os.path.join(work, name)
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
+    # The skill guide has been seen: it would hold the battle once the skill has charged.
+    guide = bytearray(72)
+    struct.pack_into("<i", guide, 24, 1)
+    with open(os.path.join(data, "zombieDataGuide.dat"), "wb") as f:
+        f.write(bytes(guide))
     if energy is not None:
         # The energy file: points, then the start of the running 20-minute interval (now).
         start = (CLOCK + 2**31) % 2**32 - 2**31

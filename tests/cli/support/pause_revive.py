@@ -27,6 +27,8 @@ def save(data, diamonds):
     for k in range(1, 4):
         struct.pack_into("<B3xi", b, 1044 + 24 + 8 * k, 0, -1)
     open(os.path.join(data, "zombieData.dat"), "wb").write(bytes(b))
+    # The skill guide has been seen: it would hold the battle once the skill has charged.
+    open(os.path.join(data, "zombieDataGuide.dat"), "wb").write(struct.pack("<18i", *([0] * 6 + [1] + [0] * 11)))
 
 
 def run(zombie, data, lines):

@@ -7,6 +7,7 @@ Usage: task_types.py ZOMBIE WORKDIR
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -40,6 +41,15 @@ def expect(cond, what, state=None):
         sys.exit(what + ("\n" + json.dumps(state)[:3000] if state is not None else ""))
 
 
+def skill_guide_seen(data):
+    """A fresh save folder whose skill guide has been seen: it would hold the battle once the skill
+    has charged."""
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    with open(os.path.join(data, "zombieDataGuide.dat"), "wb") as f:
+        f.write(struct.pack("<18i", *([0] * 6 + [1] + [0] * 11)))
+
+
 def run(zombie, data, level, lines):
     script = "\n".join(lines + ["state", "wait 4000", "state", "wait 3000", "state", "tap 480 320", "wait 1500",
                                 "state", "quit"]) + "\n"
@@ -53,7 +63,7 @@ def main():
     zombie, work = sys.argv[1], sys.argv[2]
     for level, task, how, seconds in LEVELS:
         data = os.path.join(work, f"level{level}")
-        shutil.rmtree(data, ignore_errors=True)
+        skill_guide_seen(data)
         states = run(zombie, data, level, plan(how, seconds))
         battles = [s["battle"] for s in states if s.get("battle")]
         expect(battles and battles[0]["task"]["type"] == task, f"level {level} is a type-{task} level", battles[:1])
@@ -66,7 +76,7 @@ def main():
         expect(states[-1]["levels"][level]["bestStars"] == settled["stars"], f"level {level}: stars saved")
     # The endless mode has no victory: standing still, the hero dies and the run is settled.
     data = os.path.join(work, "endless")
-    shutil.rmtree(data, ignore_errors=True)
+    skill_guide_seen(data)
     states = run(zombie, data, 999, ["wait 120000"])
     battles = [s["battle"] for s in states if s.get("battle")]
     expect(battles[0]["task"]["type"] == 5 and battles[0]["heroLife"] <= 0, "the endless hero died", battles[0])
