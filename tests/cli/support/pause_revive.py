@@ -49,8 +49,9 @@ def expect(cond, what, state=None):
 class Game:
     """The game driven line by line: a script that waits for what the battle shows."""
 
-    def __init__(self, zombie, data):
-        self.p = subprocess.Popen([zombie, "--headless", "--data-dir", data, "--start-level", "1", "--seed", "5",
+    def __init__(self, zombie, data, level=1, seed=5):
+        self.p = subprocess.Popen([zombie, "--headless", "--data-dir", data, "--start-level", str(level), "--seed",
+                                   str(seed),
                                    "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, text=True, bufsize=1)
 
