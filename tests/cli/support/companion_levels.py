@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pause_revive import Game, expect, save  # noqa: E402
 
 LEVELS = {10: "escort", 11: "demolition", 13: "hostage"}
+KINDS = {7: "escort", 9: "demolition", 11: "hostage"}  # by task type
 
 
 def tap(g, key, n):
@@ -28,18 +29,22 @@ def objective(kind, b):
             return hero + 200 if b["task"]["parameter0"] > 0 else hero - 200
         return None
     if kind == "escort":
-        npc = b["npc"]["x"]
-        return hero + 200 if npc > hero - 150 else None  # lead the way, not too far ahead
+        # Lead the way, not too far ahead.
+        npc, way = b["npc"]["x"], 1 if b["task"]["parameter0"] >= 0 else -1
+        return hero + 200 * way if (npc - hero) * way > -150 else None
     if kind == "hostage":
         return b["hostage"]["x"]
     if b["items"]:
         return min(b["items"], key=lambda i: abs(i["x"] - hero))["x"]
-    # Walk the map to and fro, so the charges' points come on screen.
+    # Charges come from boxes: go to the zombies; with none about, walk the map to and fro, so that
+    # the points come on screen.
+    alive = [e for e in b["enemies"] if not e["isDead"]]
+    if alive:
+        return min(alive, key=lambda e: abs(e["x"] - hero))["x"]
     return 1800 if (b["frame"] // 1200) % 2 == 0 else 100
 
 
 def play(zombie, work, level):
-    kind = LEVELS.get(level, "fight")
     data = os.path.join(work, f"data{level}")
     save(data, 100000)
     # The guides of the first level have been followed (their own tests cover them).
@@ -62,6 +67,7 @@ def play(zombie, work, level):
             g.send("wait 600", "tap-node button_yes", "frames 30")
             continue
         b["frame"] = step
+        kind = KINDS.get(b["task"]["type"], "fight")
         hero = b["heroX"]
         near = [e for e in b["enemies"] if not e["isDead"] and abs(e["x"] - hero) < 320]
         bombs = [i for i in b["items"] if i["type"] == 21 and i["landed"]]
@@ -96,7 +102,7 @@ def main():
     for level in levels:
         b = play(zombie, work, level)
         expect(b["task"]["won"] or level == 999, f"level {level} ended without its win", b)
-        print(f"level {level} ({LEVELS.get(level, 'fight')}) ended: {b['task']['label']} in {b['playedMs'] / 1000:.0f} s")
+        print(f"level {level} ended: {b['task']['label']} in {b['playedMs'] / 1000:.0f} s")
 
 
 if __name__ == "__main__":
