@@ -203,7 +203,13 @@ void NPC::wanderAI(bool demolition)
 
 void NPC::reviveStandby()
 {
+    // A charge the death broke off is set again from the start.
+    if (m_pointIndex >= 0 && !m_pointDone[m_pointIndex])
+        m_pointClaimed[m_pointIndex] = false;
+    unschedule(kBombKey);
     m_settingBomb = false;
+    if (m_finale && !isScheduled(kFinaleKey))
+        schedule([this](float dt) { destroy_AllBombFinished(dt); }, kFinaleKey);
     m_walkTicks = 0;
     play("standby");
 }
@@ -289,6 +295,7 @@ void NPC::destroy_bombTime(float)
     m_map->holdFlag = true;
     if (gameScene)
         gameScene->GameSceneScreenShake(-4, 5, -4);
+    m_finale = true;
     schedule([this](float dt) { destroy_AllBombFinished(dt); }, kFinaleKey);
 }
 
@@ -319,6 +326,7 @@ void NPC::destroy_AllBombFinished(float)
     if (frame < last)
         return;
     unschedule(kFinaleKey);
+    m_finale = false;
     m_map->enemyArray.clear();
     removeBombPoints();
     m_map->explosionDone = true;

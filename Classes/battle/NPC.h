@@ -87,6 +87,7 @@ private:
     int m_walkTicks = 0;
     float m_walkStep = 0;
     int m_lastFlashFrame = -1;
+    bool m_finale = false; // the last charge has gone off: the flash runs to the win
     BoneSprite* m_sprite = nullptr;
     zge::Sprite* m_shadow = nullptr;
     zge::Sprite* m_board = nullptr;

@@ -130,6 +130,7 @@ void NpcSystem::writeState(zge::DumpWriter& w) const
         w.field("waiting", npc->isWaiting());
         w.field("settingBomb", npc->getNpcIsSettingBombState());
         w.field("pointIndex", npc->getPointIndex());
+        w.field("charges", m_map->explosionCounter);
         w.endObject();
     }
     if (Hostage* h = hostageOf(m_map)) {

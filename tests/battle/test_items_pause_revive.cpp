@@ -197,7 +197,6 @@ TEST_F(OverlaysTest, WatchedVideoRevivesOnTheBackKeyAndAnUnrewardedOneFails)
     EXPECT_GT(mqd_player->playerMaxLife, 0);
     EXPECT_FALSE(isGamePause);
     frames(5);
-
 }
 
 TEST_F(OverlaysTest, VideoClosedWithoutItsRewardEndsTheLevelWhenPlayResumes)
@@ -377,6 +376,28 @@ TEST_F(OverlaysTest, LastBombFlashesClearsTheEnemiesAndEndsTheDemolition)
         EXPECT_EQ(point, nullptr);
     frames(120);
     EXPECT_EQ(mainGameSceneIndex, 2); // the task wins the level
+}
+
+TEST_F(OverlaysTest, ChargeBrokenOffByTheHerosDeathIsSetAgainAfterTheRevive)
+{
+    gameHistoryData.blueDiamond = 100;
+    enter(11);
+    waitReady();
+    NPC* npc = NpcSystem::npcOf(map());
+    ASSERT_NE(npc, nullptr);
+    map()->getMapLayer()->setPositionX(400.f - static_cast<float>(map()->explosionPosX[0]));
+    ++map()->explosionCounter;
+    ASSERT_TRUE(npc->demolitionStep(true));
+    const int point = npc->getPointIndex();
+    frames(10); // on his way
+    die();
+    release(&PauseOverlays::reviveDialogOkCallback);
+    EXPECT_FALSE(npc->getNpcIsSettingBombState());
+    EXPECT_FALSE(npc->pointClaimed(point));
+    ++map()->explosionCounter;
+    map()->getMapLayer()->setPositionX(400.f - static_cast<float>(map()->explosionPosX[point]));
+    EXPECT_TRUE(npc->demolitionStep(true));
+    EXPECT_EQ(npc->getPointIndex(), point);
 }
 
 TEST_F(OverlaysTest, HostageRescuesCountUntilTheLevelIsWon)

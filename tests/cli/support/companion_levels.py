@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The levels with a companion played to their end as a player plays them: the escort walked over its
-distance, the demolition soldier's charges brought from broken boxes, the hostages freed behind their
-barriers. The player shoots what comes near, picks up what drops and pays a revive when he falls.
+"""Levels played to their end as a player plays them: by default the three with a companion (the
+escort walked over its distance, the demolition soldier's charges brought from broken boxes, the
+hostages freed behind their barriers); with "all" every level and the endless mode. The player shoots
+what comes near, picks up charges, runs a distance its way and pays a revive when he falls.
 
-Usage: companion_levels.py ZOMBIE WORKDIR [LEVEL...]
+Usage: companion_levels.py ZOMBIE WORKDIR [LEVEL...|all]
 """
 import os
 import struct
