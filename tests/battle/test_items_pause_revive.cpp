@@ -10,6 +10,7 @@
 #include "battle/NpcSystem.h"
 #include "battle/PauseOverlays.h"
 #include "data/HeroWeaponData.h"
+#include "platform/NativeTools.h"
 #include "platform/PlatformStandIn.h"
 #include "state/BattleState.h"
 
@@ -214,6 +215,37 @@ TEST_F(OverlaysTest, VideoClosedWithoutItsRewardEndsTheLevelWhenPlayResumes)
     frames(2);
     EXPECT_LE(mqd_player->playerMaxLife, 0);
     EXPECT_TRUE(layerUp(kFailureLayerTag));
+}
+
+TEST_F(OverlaysTest, VideoEndingAfterTheBattleLeftReachesNothing)
+{
+    enter(1);
+    waitReady();
+    die();
+    release(&PauseOverlays::reviveDialogClose);
+    const void* battleListener = NativeTools::getInstance()->listenerTarget();
+    ASSERT_NE(battleListener, nullptr);
+    ui_change(MQD_UI_SELECT_GATE);
+    frames(3);
+    EXPECT_NE(NativeTools::getInstance()->listenerTarget(), battleListener);
+    PlatformStandIn::instance().finishVideoNow();
+    frames(2);
+    EXPECT_EQ(mqd_context.currentIndex, MQD_UI_SELECT_GATE);
+}
+
+TEST_F(OverlaysTest, BackOverTheBackgroundsPauseCountsTheSurvivalTimeOnce)
+{
+    enter(999);
+    waitReady();
+    frames(120);
+    gameScene->gamePause(); // going to the background
+    const int32_t counted = map()->frozenRemaining;
+    EXPECT_GT(counted, 0);
+    zge::Clock::advanceMs(3000);
+    gameScene->keyBackClicked(); // the player's own pause over it
+    EXPECT_EQ(mainGameSceneIndex, 1);
+    EXPECT_TRUE(layerUp(kPauseLayerTag));
+    EXPECT_EQ(map()->frozenRemaining, counted);
 }
 
 TEST_F(OverlaysTest, BackPausesAndResumesAndLeavesTheFailure)
