@@ -32,7 +32,7 @@ inline bool printFigure(const char* name, const std::vector<double>& samples, co
     const double med = median(samples);
     const double best = higherIsBetter ? *std::max_element(samples.begin(), samples.end()) : minimum(samples);
     const bool ok = higherIsBetter ? med >= goal : med <= goal;
-    std::printf("figure %s: median %.3g %s (%s %.3g, %zu runs) goal %s %.3g %s %s\n", name, med, unit,
+    std::printf("figure %s: median %.4g %s (%s %.4g, %zu runs) goal %s %.4g %s %s\n", name, med, unit,
                 higherIsBetter ? "max" : "min", best, samples.size(), higherIsBetter ? ">=" : "<=", goal, unit,
                 ok ? "ok" : "over");
     std::fflush(stdout);

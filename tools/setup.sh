@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   python3 python3-pil sox vorbis-tools xvfb xauth
+  time  # bench_level reads the peak memory from `/usr/bin/time -v`
 )
 
 # The fuzz configuration alone builds with clang (libFuzzer comes with it).

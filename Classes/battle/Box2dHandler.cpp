@@ -69,6 +69,10 @@ void Box2dHandler::registerlayerBund(zge::Node* objectLayer, zge::Node* frontLay
 
 void Box2dHandler::update(float)
 {
+    // Most frames have no debris at all: the ground alone cannot move, and a step costs a dozen
+    // clock reads for Box2D's own profile.
+    if (m_world->GetBodyCount() <= 1)
+        return;
     m_world->Step(kStep, kIterations, kIterations);
     m_world->ClearForces();
     for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) {
@@ -198,3 +202,10 @@ void Box2dHandler::dumpFields(zge::DumpWriter& w) const
     w.field("shells", shellCount());
     w.field("gravityY", static_cast<double>(m_world->GetGravity().y));
 }
+
+// Box2D times every step, island and solver pass for a profile the game never reads, a dozen clock
+// reads a frame and a sixth of a headless level. The library calls its timer through the dynamic
+// linker, so these definitions take its place; the world's results do not depend on them.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }

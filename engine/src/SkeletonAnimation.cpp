@@ -2,14 +2,53 @@
 
 #include "zge/Director.h"
 #include "zge/DumpWriter.h"
+#include "zge/FileUtils.h"
 #include "zge/Log.h"
 #include "zge/Texture.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace zge {
 
-SkeletonAnimation::SkeletonAnimation(const SkeletonData* data, std::unique_ptr<SkeletonData> owned)
+namespace {
+
+// Every rocket, explosion and zombie of a kind reads the same two files: parsing them again each time
+// was a third of a crowded battle frame. A file that changed on disk since is read afresh.
+struct FileStamp {
+    long long seconds = 0, nanoseconds = 0, size = 0;
+    bool operator==(const FileStamp& o) const
+    {
+        return seconds == o.seconds && nanoseconds == o.nanoseconds && size == o.size;
+    }
+};
+
+bool stampOf(const std::string& full, FileStamp& out)
+{
+    struct stat st {};
+    if (full.empty() || ::stat(full.c_str(), &st) != 0)
+        return false;
+    out = {static_cast<long long>(st.st_mtim.tv_sec), static_cast<long long>(st.st_mtim.tv_nsec),
+           static_cast<long long>(st.st_size)};
+    return true;
+}
+
+struct CachedSkeleton {
+    FileStamp skeleton, atlas;
+    std::shared_ptr<const SkeletonData> data; // figures made from it share it
+};
+
+std::unordered_map<std::string, CachedSkeleton>& skeletonCache()
+{
+    static std::unordered_map<std::string, CachedSkeleton> cache;
+    return cache;
+}
+
+} // namespace
+
+SkeletonAnimation::SkeletonAnimation(const SkeletonData* data, std::shared_ptr<const SkeletonData> owned)
     : m_owned(std::move(owned)), m_data(data), m_skeleton(data), m_state(data)
 {
     scheduleUpdate();
@@ -18,6 +57,22 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonData* data, std::unique_ptr<S
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                      float scale)
 {
+    // An unsafe name is refused (and logged) by the read below, as before.
+    auto pathOf = [](const std::string& name) {
+        return FileUtils::isSafeRelativeName(name) ? FileUtils::instance().fullPathForFilename(name) : std::string();
+    };
+    const std::string skeletonPath = pathOf(skeletonFile), atlasPath = pathOf(atlasFile);
+    FileStamp skeletonStamp, atlasStamp;
+    const bool stamped = stampOf(skeletonPath, skeletonStamp) && stampOf(atlasPath, atlasStamp);
+    const std::string key = skeletonPath + '\n' + atlasPath + '\n' + std::to_string(scale);
+    if (stamped) {
+        auto it = skeletonCache().find(key);
+        if (it != skeletonCache().end() && it->second.skeleton == skeletonStamp && it->second.atlas == atlasStamp) {
+            auto* node = new SkeletonAnimation(it->second.data.get(), it->second.data);
+            node->autorelease();
+            return node;
+        }
+    }
     std::string error;
     auto atlas = SkeletonAtlas::createFromFile(atlasFile, &error);
     if (!atlas) {
@@ -31,8 +86,10 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
         logError("%s: %s", skeletonFile.c_str(), json.error().c_str());
         return nullptr;
     }
-    const SkeletonData* raw = data.get();
-    auto* node = new SkeletonAnimation(raw, std::move(data));
+    std::shared_ptr<const SkeletonData> shared = std::move(data);
+    if (stamped)
+        skeletonCache()[key] = {skeletonStamp, atlasStamp, shared};
+    auto* node = new SkeletonAnimation(shared.get(), shared);
     node->autorelease();
     return node;
 }

@@ -1,6 +1,8 @@
-# The game's loop from a fresh data folder, by taps and keys only: cover, menu, map, task dialog,
-# battle; then again from the cover: the map's gift on its counter, the shop, the achievements, back
-# to the cover, the endless lock, help, about and the quit dialog.
+# The game's whole loop from a fresh data folder, by taps and keys only: cover, menu, map, level 1's
+# task dialog, level 1 won through its guides, the score screen, the paid gold on the map's counter,
+# the guided katana purchase, the achievements, the day's gift, back to the cover and the endless
+# lock; then again from the cover: no second gift, the shop by Back, help, about and the quit dialog.
 add_test(NAME cli.game_loop
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/game_loop.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/Resources
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-game-loop)

@@ -197,6 +197,52 @@ TEST_F(BoneSpriteTest, SharedDataAndFailedCreation)
     delete data;
 }
 
+TEST_F(BoneSpriteTest, FiguresOfTheSameFilesShareTheirDataUntilAFileChanges)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("zombie-spine-reuse-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "spineAnimate");
+    const fs::path json = dir / "spineAnimate" / "rocket.json";
+    fs::copy_file(kFixtures + "/spineAnimate/figure.json", json, fs::copy_options::overwrite_existing);
+    fs::copy_file(kFixtures + "/spineAnimate/figure.atlas", dir / "spineAnimate" / "rocket.atlas",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(kFixtures + "/spineAnimate/figure.png", dir / "spineAnimate" / "figure.png",
+                  fs::copy_options::overwrite_existing);
+    zge::FileUtils::instance().setResourceRoot(dir.string());
+    auto make = [] {
+        return BoneSprite::CreateSpriteSpine("spineAnimate/rocket.json", "spineAnimate/rocket.atlas", 0, 0);
+    };
+
+    BoneSprite* a = make();
+    BoneSprite* b = make();
+    ASSERT_TRUE(a && b);
+    a->retain();
+    EXPECT_EQ(a->spineNode()->skeletonData(), b->spineNode()->skeletonData());
+
+    // A broken file is refused with its log line, every time, and the figures made before keep theirs.
+    {
+        std::ofstream(json) << "{ broken";
+    }
+    std::vector<std::string> lines;
+    zge::setLogSink([&](zge::LogLevel, const std::string& s) { lines.push_back(s); });
+    EXPECT_EQ(make(), nullptr);
+    EXPECT_EQ(make(), nullptr);
+    zge::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_NE(a->spineNode()->skeletonData()->findAnimation("walk"), nullptr);
+
+    // Mended (and so changed again), it is read afresh.
+    {
+        std::ifstream in(kFixtures + "/spineAnimate/figure.json");
+        std::ofstream(json) << in.rdbuf() << "\n\n";
+    }
+    BoneSprite* c = make();
+    ASSERT_TRUE(c);
+    EXPECT_NE(c->spineNode()->skeletonData(), a->spineNode()->skeletonData());
+    a->release();
+    fs::remove_all(dir);
+}
+
 TEST_F(BoneSpriteTest, ArmaturePlaysOnceOrWithItsOwnLoop)
 {
     BoneSprite* s = BoneSprite::CreateSpriteExt("fx_test.ExportJson", "fx_test");

@@ -19,7 +19,8 @@ class Texture;
 /// node's origin, y up.
 class SkeletonAnimation : public Node {
 public:
-    /// Reads both files (atlas first); null, after a log line, when either cannot be read.
+    /// Reads both files (atlas first); null, after a log line, when either cannot be read. The parsed
+    /// pair is kept for the next figure of the same files, until either file changes on disk.
     static SkeletonAnimation* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                              float scale = 1.f);
     /// Over skeleton data that stays owned by the caller (the shared cache).
@@ -54,13 +55,13 @@ public:
     void dumpFields(DumpWriter& writer) const override;
 
 private:
-    explicit SkeletonAnimation(const SkeletonData* data, std::unique_ptr<SkeletonData> owned);
+    explicit SkeletonAnimation(const SkeletonData* data, std::shared_ptr<const SkeletonData> owned);
     /// Poses the skeleton, only when its animation or shown time changed since the last pose. Posing
     /// waits until someone looks (drawing, quads, skeleton), so hidden or undrawn figures cost nothing.
     void refreshPose() const;
     void invalidatePose() { m_poseValid = false; }
 
-    std::unique_ptr<SkeletonData> m_owned;
+    std::shared_ptr<const SkeletonData> m_owned;
     std::map<const AtlasPage*, std::shared_ptr<Texture>> m_textures;
     std::vector<RenderVertex> m_vertices; // reused from frame to frame
     Rect m_drawnBounds;                   // the last drawn pose, in the node's own points
