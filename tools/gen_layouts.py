@@ -267,6 +267,27 @@ def about_panel():
     return {"format": "zge-ui-layout", "version": 1, "modal": True, "root": root, "actions": []}
 
 
+def pause_panel():
+    # The battle's pause screen: continue, or leave to the level-select map.
+    return {"format": "zge-ui-layout", "version": 1, "modal": True,
+            "root": panel("root", (0, 0), [panel("pause_panel", (480, 320), [
+                image("pause_back", "dialog_bg.png", (0, 0), visible=False),
+                button("pause_goon", "btn_yellow.png", (0, -50), "    Continue", 32),
+                button("pause_restart", "btn_blue.png", (0, -150), "    Map", 32),
+            ])], size=(960, 640)),
+            "actions": [pop("pause_appear", "pause_panel"), pop("pause_disappear", "pause_panel")]}
+
+
+def fail_panel():
+    # A lost level: back to the level-select map.
+    return {"format": "zge-ui-layout", "version": 1, "modal": True,
+            "root": panel("root", (0, 0), [panel("fail_panel", (480, 320), [
+                button("fail_restart", "btn_yellow.png", (-120, -200), "     Retry", 32),
+                button("fail_back", "btn_blue.png", (0, -200), "     Map", 32),
+            ])], size=(960, 640)),
+            "actions": [pop("fail_appear", "fail_panel")]}
+
+
 LAYOUTS = {
     "UIStudio/hp.json": hp_bar,
     "UIStudio/scoreScene.json": score_scene,
@@ -278,6 +299,8 @@ LAYOUTS = {
     "UIStudio/teach.json": teach_panel,
     "UIStudio/skillScene.json": skill_dialog,
     "UIStudio/about.json": about_panel,
+    "UIStudio/pauseScene.json": pause_panel,
+    "UIStudio/fail.json": fail_panel,
 }
 
 

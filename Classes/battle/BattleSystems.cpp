@@ -8,7 +8,9 @@
 #include "battle/ProjectileSystem.h"
 #include "battle/GameScene.h"
 #include "battle/GameSceneHud.h"
-#include "battle/SettlementOverlays.h"
+#include "battle/ItemSystem.h"
+#include "battle/NpcSystem.h"
+#include "battle/PauseOverlays.h"
 #include "battle/TaskSystem.h"
 
 namespace {
@@ -71,7 +73,9 @@ std::unique_ptr<BattleSystems> BattleSystems::defaults(GameScene*)
     s->hud = std::make_unique<GameSceneHud>();
     s->physics = std::make_unique<DebrisPhysics>();
     s->tasks = std::make_unique<TaskSystem>();
-    s->overlays = std::make_unique<SettlementOverlays>();
+    s->items = std::make_unique<ItemSystem>();
+    s->npcs = std::make_unique<NpcSystem>();
+    s->overlays = std::make_unique<PauseOverlays>();
     fillAll(*s);
     return s;
 }

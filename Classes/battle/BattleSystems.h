@@ -107,15 +107,23 @@ public:
     /// killed stops going on to other zombies then).
     virtual bool dropFrom(GameScene*, Person*) { return false; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// The items and the running bonuses, inside the harness `state` object "battle".
+    virtual void writeItemState(zge::DumpWriter&) const {}
 };
 
-/// The escorted character.
+/// The escorted character and the hostage.
 class BattleNpcs {
 public:
     virtual ~BattleNpcs() = default;
     /// On escort levels a death waits for this figure's animation; null: the hero's is watched.
     virtual BoneSprite* figure(GameMap*) { return nullptr; }
     virtual void listAnimatedSprites(std::vector<BoneSprite*>&) {}
+    /// The map's level build: the character or the hostage of the level's task is placed.
+    virtual void levelStart(GameMap*) {}
+    /// Hostage levels, after each endless scroll: the hero's touch frees her.
+    virtual void hostageCheck(GameScene*) {}
+    /// The character and the hostage, inside the harness `state` object "battle".
+    virtual void writeState(zge::DumpWriter&) const {}
 };
 
 /// The level's task: its display, its victory and the steps of the hostage and demolition tasks.
@@ -213,6 +221,11 @@ public:
     virtual zge::Node* makeSettlementLayer(GameScene*) { return nullptr; }
     /// Null: the failure only stops the battle.
     virtual zge::Node* makeFailureLayer(GameScene*) { return nullptr; }
+    /// Play goes on after the pause (its continue or the Back key), once the scene has resumed:
+    /// a revive paid for by a video is carried out here.
+    virtual void resumed(GameScene*) {}
+    /// The pause, revive and failure state, inside the harness `state` object "battle".
+    virtual void writePauseState(zge::DumpWriter&) const {}
 };
 
 struct BattleSystems {

@@ -557,6 +557,7 @@ void GameMap::initNpcData()
     explosionDone = false;
     if (gateGeneralData.taskType == TASK_DEMOLITION)
         initNpcExplosionPointData();
+    systems().npcs->levelStart(this);
 }
 
 void GameMap::initNpcExplosionPointData()

@@ -379,8 +379,10 @@ void GameScene::moveLeft(float step)
     }
     if (task == TASK_RUN_DISTANCE)
         gameMap->distanceCounter -= 2 * step;
-    if (task == TASK_RESCUE_HOSTAGES)
+    if (task == TASK_RESCUE_HOSTAGES) {
         systems().tasks->hostageCheck(this);
+        systems().npcs->hostageCheck(this);
+    }
     if (task == TASK_ESCORT_NPC)
         moveNpc(gameMap, step);
 }
@@ -409,8 +411,10 @@ void GameScene::moveRight(float step)
         }
         if (task == TASK_RUN_DISTANCE)
             gameMap->distanceCounter += 2 * step;
-        if (task == TASK_RESCUE_HOSTAGES)
+        if (task == TASK_RESCUE_HOSTAGES) {
             systems().tasks->hostageCheck(this);
+            systems().npcs->hostageCheck(this);
+        }
         if (task == TASK_ESCORT_NPC)
             moveNpc(gameMap, -step);
         return;

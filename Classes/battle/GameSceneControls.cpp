@@ -613,6 +613,7 @@ void GameScene::keyBackClicked()
     case 1:
         resumeFromPause();
         MusicInterface::MusicInterfaceGetInstance()->play_general_btn_pressDownEffect();
+        systems().overlays->resumed(this);
         break;
     case 2:
         // The victory animation or the score screen: leave at once. Before the score screen has

@@ -518,6 +518,7 @@ void GameSceneHud::GameScenePauseClickCallback(zge::Ref*)
         mainGameSceneIndex = 1;
     } else if (mainGameSceneIndex == 1) {
         m_scene->resumeFromPause();
+        m_scene->systems().overlays->resumed(m_scene);
     }
 }
 

@@ -72,8 +72,12 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
         m_systems->physics->writeState(w);
     }
     writeEnemyState(w);
-    if (m_systems)
+    if (m_systems) {
         m_systems->tasks->writeState(w);
+        m_systems->items->writeItemState(w);
+        m_systems->npcs->writeState(w);
+        m_systems->overlays->writePauseState(w);
+    }
     zge::Layer* popup = getPopupLayer();
     if (auto* settlement =
             dynamic_cast<SettleMentLayer*>(popup ? popup->getChildByTag(kSettlementLayerTag) : nullptr)) {

@@ -60,7 +60,7 @@ def run(zombie, work, w, h):
     shutil.rmtree(data, ignore_errors=True)
     shot = os.path.join(work, "hud-%dx%d.png" % (w, h))
     script = "\n".join(["frames 240", "dump", "state", "screenshot " + shot, "tap-node pauseButton", "state",
-                        "tap-node pauseButton", "state", "quit"]) + "\n"
+                        "tap-node pause_goon", "frames 60", "state", "quit"]) + "\n"
     out = subprocess.run([zombie, "--headless", "--data-dir", data, "--size", "%dx%d" % (w, h), "--start-level", "2",
                           "--seed", "4", "--script", "-"], input=script, capture_output=True, text=True, timeout=120)
     if out.returncode != 0:
