@@ -113,6 +113,10 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--start-level", "-1"}, "--start-level needs a level 0-29 or 999", false},
         {{"--start-level", "2x"}, "--start-level needs a level 0-29 or 999", false},
         {{"--start-level"}, "--start-level needs a value", false},
+        {{"--autoplay", ""}, "--autoplay needs a level 0-29 or 999, got \"\"", false},
+        {{"--autoplay", "30"}, "--autoplay needs a level 0-29 or 999", false},
+        {{"--autoplay", "0", "--script", "x"}, "--autoplay plays by itself, without --script", false},
+        {{"--check-content", "--autoplay", "1"}, "--autoplay does not apply to --check-content", false},
         {{"--seed", ""}, "--seed needs a whole number, got \"\"", false},
         {{"--seed", "forty"}, "--seed needs a whole number", false},
         {{"--seed", "99999999999999999999"}, "--seed needs a whole number", false},
@@ -144,12 +148,22 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
     }
 }
 
+TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
+{
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--autoplay", "999", "--seed", "4"}, cl, error)) << error;
+    EXPECT_TRUE(cl.harness.headless);
+    EXPECT_EQ(cl.startLevel, 999);
+    EXPECT_EQ(cl.harness.scriptText, "autoplay 999 4\nquit\n");
+}
+
 TEST(CommandLine, HelpNamesEveryOption)
 {
     const std::string usage = usageText();
     for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
                                "--start-level", "--verbose", "--check-content", "--catalogue", "--only", "--show-save",
-                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer"})
+                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer", "--autoplay"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

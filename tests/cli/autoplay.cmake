@@ -1,0 +1,5 @@
+# The bot plays every level and the endless mode once (in parallel) and prints each result; a level
+# it wins today that it loses fails.
+add_test(NAME cli.autoplay_every_level
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_levels.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay)
