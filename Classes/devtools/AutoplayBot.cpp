@@ -1,6 +1,8 @@
 // The `autoplay` harness command: a bot that plays the running battle to its end as a player
 // would. It reads only what the screen shows (the `state` document) and acts only through the
 // harness's own keys and taps, so a run it makes is a run a player could make.
+#include "devtools/ReplayRecorder.h"
+
 #include "zge/Harness.h"
 
 #include <rapidjson/document.h>
@@ -22,8 +24,16 @@ constexpr int kTaskHostage = 11;
 constexpr double kThreatRange = 320;
 constexpr int kMaxRevives = 10;
 
+// Frames since the run began: replays place each input by it.
+long long g_frame = 0;
+
 bool run(const std::vector<std::string>& words, std::ostream& out, std::string& error)
 {
+    ReplayRecorder& recorder = ReplayRecorder::instance();
+    if (words[0] == "frames")
+        g_frame += std::stoll(words[1]);
+    else if (words[0] != "state" && recorder.recording())
+        recorder.input(g_frame, words);
     return zge::Harness::runCommand(words, out, error);
 }
 
@@ -134,12 +144,20 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
                 << ",\"kills\":" << intOf(score, settled ? "kills" : "levelKills")
                 << ",\"maxCombo\":" << intOf(score, settled ? "maxCombo" : "levelMaxCombo") << ",\"lifeLeft\":" << life
                 << ",\"gold\":" << intOf(score, "gold") << ",\"revives\":" << revives << "}\n";
+            if (ReplayRecorder::instance().recording()) {
+                std::ostringstream finalState;
+                if (!run({"state"}, finalState, error))
+                    return false;
+                if (!ReplayRecorder::instance().finish(g_frame, finalState.str())) {
+                    error = "autoplay: the replay could not be written";
+                    return false;
+                }
+            }
             return true;
         }
         if (b.HasMember("reviveOffer") && flagOf(b["reviveOffer"], "open")) {
             std::ostringstream sink;
-            if (!run({"wait", "600"}, sink, error) || !run({"tap-node", "button_yes"}, sink, error) ||
-                !frames(30, error))
+            if (!frames(36, error) || !run({"tap-node", "button_yes"}, sink, error) || !frames(30, error))
                 return false;
             ++revives;
             continue;

@@ -3,3 +3,8 @@
 add_test(NAME cli.autoplay_every_level
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_levels.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay)
+
+# A recorded bot run played back ends in the same state, byte for byte; wrong starts are refused.
+add_test(NAME cli.replay_ends_in_the_recorded_state
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/replay_check.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-replay)

@@ -117,6 +117,11 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--autoplay", "30"}, "--autoplay needs a level 0-29 or 999", false},
         {{"--autoplay", "0", "--script", "x"}, "--autoplay plays by itself, without --script", false},
         {{"--check-content", "--autoplay", "1"}, "--autoplay does not apply to --check-content", false},
+        {{"--record", ""}, "--record needs a file, got an empty name", false},
+        {{"--replay"}, "--replay needs a value", false},
+        {{"--record", "run.replay"}, "--record records a bot's run: give --autoplay", false},
+        {{"--autoplay", "1", "--replay", "run.replay"}, "give one of --autoplay and --replay", false},
+        {{"--replay", "run.replay", "--script", "-"}, "--replay plays by itself, without --script", false},
         {{"--seed", ""}, "--seed needs a whole number, got \"\"", false},
         {{"--seed", "forty"}, "--seed needs a whole number", false},
         {{"--seed", "99999999999999999999"}, "--seed needs a whole number", false},
@@ -156,6 +161,14 @@ TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
     EXPECT_TRUE(cl.harness.headless);
     EXPECT_EQ(cl.startLevel, 999);
     EXPECT_EQ(cl.harness.scriptText, "autoplay 999 4\nquit\n");
+    // Unseeded, a bot's run still repeats.
+    CommandLine unseeded;
+    ASSERT_TRUE(parseCommandLine({"--autoplay", "2"}, unseeded, error)) << error;
+    EXPECT_EQ(unseeded.seed, 1);
+    CommandLine replay;
+    ASSERT_TRUE(parseCommandLine({"--replay", "run.replay"}, replay, error)) << error;
+    EXPECT_TRUE(replay.harness.headless);
+    EXPECT_EQ(replay.harness.scriptText, "replay\nquit\n");
 }
 
 TEST(CommandLine, HelpNamesEveryOption)
