@@ -152,6 +152,24 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
                 return false;
             }
             o.startLevel = static_cast<int>(level);
+        } else if (a == "--autoplay") {
+            long long level = 0;
+            if (!value(v))
+                return false;
+            if (!wholeNumber(v, level) || !((level >= 0 && level <= 29) || level == 999)) {
+                error = "--autoplay needs a level 0-29 or 999, got \"" + v + "\"";
+                return false;
+            }
+            o.startLevel = static_cast<int>(level);
+            o.autoplay = true;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.recordFile : o.replayFile;
+            if (!value(file))
+                return false;
+            if (file.empty()) {
+                error = a + " needs a file, got an empty name";
+                return false;
+            }
         } else if (a == "--music-volume" || a == "--sfx-volume") {
             long long volume = 0;
             if (!value(v))
@@ -195,6 +213,33 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
         o.mode = Mode::Help;
         return true;
     }
+    if (o.mode == Mode::Play && (o.autoplay || !o.replayFile.empty())) {
+        // The bot or the replay gives the commands; a script beside it would fight it for the keys.
+        for (const auto& seenOption : seen)
+            if (seenOption.first == "--script") {
+                error = (o.autoplay ? "--autoplay" : "--replay") + std::string(" plays by itself, without --script");
+                return false;
+            }
+        if (o.autoplay && !o.replayFile.empty()) {
+            error = "give one of --autoplay and --replay";
+            return false;
+        }
+        // Only headless for now: the bot steps the virtual clock itself.
+        o.harness.headless = true;
+        if (o.autoplay) {
+            // A bot's run always repeats: without a seed, seed 1.
+            if (!o.seed)
+                o.seed = 1;
+            o.harness.scriptText =
+                "autoplay " + std::to_string(o.startLevel) + " " + std::to_string(*o.seed) + "\nquit\n";
+        } else {
+            o.harness.scriptText = "replay\nquit\n";
+        }
+    }
+    if (o.mode == Mode::Play && !o.recordFile.empty() && !o.autoplay) {
+        error = "--record records a bot's run: give --autoplay";
+        return false;
+    }
     const unsigned mode = o.mode == Mode::CheckContent ? kCheck : o.mode == Mode::ShowSave ? kShow : kPlay;
     for (const auto& [name, modes] : seen) {
         if (modes & mode)
@@ -223,6 +268,10 @@ std::string usageText()
            "  --size WxH         window size in pixels (default 960x640, the design size)\n"
            "  --clock MS         headless: start the wall clock at MS milliseconds since 1970\n"
            "  --seed N           pin the random source, so that a run repeats exactly\n"
+           "  --autoplay N       headless: a bot plays level N to its end and prints its result as one JSON line (seed "
+           "1 unless --seed)\n"
+           "  --record FILE      with --autoplay: write the run (seed, clock, data digest, inputs) to FILE\n"
+           "  --replay FILE      headless: play a recorded run back; it must end in the recorded state\n"
            "  --start-level N    enter level N at once, without menus or energy: 0-29, or 999 the endless mode\n"
            "  --music-volume N   music loudness 0-100, remembered in the data folder's settings.txt (default 100)\n"
            "  --sfx-volume N     sound effects loudness 0-100, remembered likewise (default 100)\n"

@@ -28,6 +28,9 @@ struct CommandLine {
     bool verbose = false;
     std::optional<long> seed;
     int startLevel = -1;           ///< -1: open on the cover
+    bool autoplay = false;         ///< --autoplay: the bot plays startLevel
+    std::string recordFile;        ///< --record: the bot's run is written here
+    std::string replayFile;        ///< --replay: a recorded run to play back
     std::string catalogue;         ///< --check-content --catalogue
     std::vector<std::string> only; ///< --check-content --only, in order
     std::optional<int> musicVolume; ///< --music-volume, 0-100; unset: the settings file's

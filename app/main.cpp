@@ -16,9 +16,11 @@
 #include "screens/ShopLayer.h"
 #include "ZombileTools/RandomTools.h"
 #include "ui/SceneRegistry.h"
+#include "devtools/Replay.h"
 #include "devtools/SaveInspector.h"
 
 #include "zge/AudioEngine.h"
+#include "zge/Clock.h"
 #include "zge/DesktopBackend.h"
 #include "zge/FileUtils.h"
 #include "zge/Harness.h"
@@ -85,8 +87,44 @@ void applySoundSettings(const CommandLine& cl)
     zge::AudioEngine::setVolumes(sound.music, sound.effects);
 }
 
-int play(const CommandLine& cl)
+// A recorded run starts from what the replay will start from: the clock pinned, the data digested.
+bool prepareReplay(CommandLine& cl)
 {
+    const std::string dataDir =
+        cl.harness.dataDir.empty() ? zge::FileUtils::instance().getWritablePath() : cl.harness.dataDir;
+    if (!cl.recordFile.empty()) {
+        if (!cl.harness.clockSet) {
+            cl.harness.clockSet = true;
+            cl.harness.clockMs = zge::Clock::nowMs();
+        }
+        recordAutoplayTo(cl.recordFile, {cl.startLevel, *cl.seed, cl.harness.clockMs, dataFolderDigest(dataDir)});
+        return true;
+    }
+    if (cl.replayFile.empty())
+        return true;
+    ReplayHeader header;
+    std::string error;
+    if (!readReplayHeader(cl.replayFile, header, error)) {
+        std::cerr << kProgramName << ": " << error << "\n";
+        return false;
+    }
+    if (dataFolderDigest(dataDir) != header.dataDigest) {
+        std::cerr << kProgramName << ": the data folder " << dataDir << " is not the one the replay started from\n";
+        return false;
+    }
+    cl.startLevel = header.level;
+    cl.seed = header.seed;
+    cl.harness.clockSet = true;
+    cl.harness.clockMs = header.clockMs;
+    replayFrom(cl.replayFile);
+    return true;
+}
+
+int play(CommandLine& cl)
+{
+    zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
+    if (!prepareReplay(cl))
+        return 2;
     if (cl.seed)
         QD_pinRandomSeed(*cl.seed);
     zge::FileUtils::instance().setResourceRoot(cl.harness.resources);

@@ -14,7 +14,7 @@ packages=(
   libtinyxml2-dev libfontconfig-dev fonts-dejavu-core fonts-lato
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  python3 python3-pil sox vorbis-tools xvfb xauth
+  python3 python3-pil python3-matplotlib sox vorbis-tools xvfb xauth
   time  # bench_level reads the peak memory from `/usr/bin/time -v`
 )
 

@@ -456,7 +456,8 @@ int Harness::run(const HarnessSettings& settings)
         log(LogLevel::Warning, "%s: the clock setting only applies to headless runs", name);
 
     std::ifstream scriptFile;
-    if (o.headless && o.script != "-") {
+    std::istringstream scriptText(o.scriptText);
+    if (o.headless && o.scriptText.empty() && o.script != "-") {
         scriptFile.open(o.script);
         if (!scriptFile) {
             std::cerr << name << ": cannot read the script \"" << o.script << "\"\n";
@@ -486,8 +487,12 @@ int Harness::run(const HarnessSettings& settings)
 
     int status = 0;
     if (o.headless) {
-        std::istream& in = o.script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
-        status = runScript(in, std::cout, std::cerr, o.script == "-" ? "stdin" : o.script);
+        if (!o.scriptText.empty()) {
+            status = runScript(scriptText, std::cout, std::cerr, "commands");
+        } else {
+            std::istream& in = o.script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
+            status = runScript(in, std::cout, std::cerr, o.script == "-" ? "stdin" : o.script);
+        }
     } else {
         using clock = std::chrono::steady_clock;
         while (!d->isEnding()) {

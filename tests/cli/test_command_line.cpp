@@ -113,6 +113,15 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--start-level", "-1"}, "--start-level needs a level 0-29 or 999", false},
         {{"--start-level", "2x"}, "--start-level needs a level 0-29 or 999", false},
         {{"--start-level"}, "--start-level needs a value", false},
+        {{"--autoplay", ""}, "--autoplay needs a level 0-29 or 999, got \"\"", false},
+        {{"--autoplay", "30"}, "--autoplay needs a level 0-29 or 999", false},
+        {{"--autoplay", "0", "--script", "x"}, "--autoplay plays by itself, without --script", false},
+        {{"--check-content", "--autoplay", "1"}, "--autoplay does not apply to --check-content", false},
+        {{"--record", ""}, "--record needs a file, got an empty name", false},
+        {{"--replay"}, "--replay needs a value", false},
+        {{"--record", "run.replay"}, "--record records a bot's run: give --autoplay", false},
+        {{"--autoplay", "1", "--replay", "run.replay"}, "give one of --autoplay and --replay", false},
+        {{"--replay", "run.replay", "--script", "-"}, "--replay plays by itself, without --script", false},
         {{"--seed", ""}, "--seed needs a whole number, got \"\"", false},
         {{"--seed", "forty"}, "--seed needs a whole number", false},
         {{"--seed", "99999999999999999999"}, "--seed needs a whole number", false},
@@ -144,12 +153,30 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
     }
 }
 
+TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
+{
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--autoplay", "999", "--seed", "4"}, cl, error)) << error;
+    EXPECT_TRUE(cl.harness.headless);
+    EXPECT_EQ(cl.startLevel, 999);
+    EXPECT_EQ(cl.harness.scriptText, "autoplay 999 4\nquit\n");
+    // Unseeded, a bot's run still repeats.
+    CommandLine unseeded;
+    ASSERT_TRUE(parseCommandLine({"--autoplay", "2"}, unseeded, error)) << error;
+    EXPECT_EQ(unseeded.seed, 1);
+    CommandLine replay;
+    ASSERT_TRUE(parseCommandLine({"--replay", "run.replay"}, replay, error)) << error;
+    EXPECT_TRUE(replay.harness.headless);
+    EXPECT_EQ(replay.harness.scriptText, "replay\nquit\n");
+}
+
 TEST(CommandLine, HelpNamesEveryOption)
 {
     const std::string usage = usageText();
     for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
                                "--start-level", "--verbose", "--check-content", "--catalogue", "--only", "--show-save",
-                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer"})
+                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer", "--autoplay"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

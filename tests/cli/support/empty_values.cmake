@@ -1,7 +1,7 @@
 # Every option that takes a value refuses an empty one: exit status 2 and one line naming the option,
 # never a default standing in for it (an empty --start-level used to enter level 0).
 # -DZOMBIE=exe
-foreach(option --start-level --seed --size --clock --script --resources --data-dir)
+foreach(option --start-level --autoplay --record --replay --seed --size --clock --script --resources --data-dir)
   execute_process(COMMAND ${ZOMBIE} --headless ${option} ""
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err INPUT_FILE /dev/null TIMEOUT 30)
   string(REGEX MATCHALL "\n" newlines "${err}")

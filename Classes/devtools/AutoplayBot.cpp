@@ -1,0 +1,195 @@
+// The `autoplay` harness command: a bot that plays the running battle to its end as a player
+// would. It reads only what the screen shows (the `state` document) and acts only through the
+// harness's own keys and taps, so a run it makes is a run a player could make.
+#include "devtools/ReplayRecorder.h"
+
+#include "zge/Harness.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxSteps = 40000;
+constexpr int kTaskDistance = 10;
+constexpr int kTaskEscort = 7;
+constexpr int kTaskHostage = 11;
+constexpr double kThreatRange = 320;
+constexpr int kMaxRevives = 10;
+
+// Frames since the run began: replays place each input by it.
+long long g_frame = 0;
+
+bool run(const std::vector<std::string>& words, std::ostream& out, std::string& error)
+{
+    ReplayRecorder& recorder = ReplayRecorder::instance();
+    if (words[0] == "frames")
+        g_frame += std::stoll(words[1]);
+    else if (words[0] != "state" && recorder.recording())
+        recorder.input(g_frame, words);
+    return zge::Harness::runCommand(words, out, error);
+}
+
+bool hold(const std::string& key, int frames, std::string& error)
+{
+    std::ostringstream sink;
+    return run({"key", key, "down"}, sink, error) && run({"frames", std::to_string(frames)}, sink, error) &&
+           run({"key", key, "up"}, sink, error);
+}
+
+bool frames(int n, std::string& error)
+{
+    std::ostringstream sink;
+    return run({"frames", std::to_string(n)}, sink, error);
+}
+
+int intOf(const rapidjson::Value& v, const char* name)
+{
+    return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? static_cast<int>(v[name].GetDouble()) : 0;
+}
+
+double numOf(const rapidjson::Value& v, const char* name)
+{
+    return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? v[name].GetDouble() : 0;
+}
+
+bool flagOf(const rapidjson::Value& v, const char* name)
+{
+    return v.IsObject() && v.HasMember(name) && v[name].IsBool() && v[name].GetBool();
+}
+
+// Where the player wants to stand, or NAN to hold his place.
+double goalOf(const rapidjson::Value& b, double hero)
+{
+    const rapidjson::Value& task = b["task"];
+    const int type = intOf(task, "type");
+    if (type == kTaskDistance)
+        return intOf(task, "parameter0") > 0 ? hero + 200 : hero - 200;
+    if (type == kTaskEscort && b.HasMember("npc") && b["npc"].IsObject()) {
+        const int way = intOf(task, "parameter0") >= 0 ? 1 : -1;
+        return (numOf(b["npc"], "x") - hero) * way > -150 ? hero + 200 * way : NAN;
+    }
+    if (type == kTaskHostage && b.HasMember("hostage") && b["hostage"].IsObject())
+        return numOf(b["hostage"], "x");
+    if (b.HasMember("items") && b["items"].IsArray() && !b["items"].Empty()) {
+        double best = NAN;
+        for (const auto& item : b["items"].GetArray())
+            if (std::isnan(best) || std::fabs(numOf(item, "x") - hero) < std::fabs(best - hero))
+                best = numOf(item, "x");
+        return best;
+    }
+    return NAN;
+}
+
+bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::string& error)
+{
+    char* end = nullptr;
+    const long level = args.empty() ? -1 : std::strtol(args[0].c_str(), &end, 10);
+    if (args.empty() || args.size() > 2 || *end) {
+        error = "usage: autoplay LEVEL [SEED], LEVEL the running battle's, for the result line";
+        return false;
+    }
+    const std::string seed = args.size() == 2 ? args[1] : "null";
+    if (!frames(240, error))
+        return false;
+    int64_t startClock = -1;
+    int revives = 0;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        std::ostringstream text;
+        if (!run({"state"}, text, error))
+            return false;
+        rapidjson::Document s;
+        s.Parse(text.str().c_str());
+        if (s.HasParseError() || !s.IsObject()) {
+            error = "autoplay: the state did not read";
+            return false;
+        }
+        if (startClock < 0)
+            startClock = static_cast<int64_t>(s["clock"].GetDouble());
+        if (!s.HasMember("battle") || !s["battle"].IsObject()) {
+            error = "autoplay: no battle is running";
+            return false;
+        }
+        const rapidjson::Value& b = s["battle"];
+        // A player out of diamonds, offered a revive over and over, has lost.
+        const bool outOfRevives = revives >= kMaxRevives && flagOf(b["reviveOffer"], "open");
+        if (intOf(b, "mainGameSceneIndex") == 2 || flagOf(b, "failure") || outOfRevives) {
+            const int64_t endClock = static_cast<int64_t>(s["clock"].GetDouble());
+            const bool won = flagOf(b["task"], "won") && !outOfRevives;
+            const int life = std::max(0, intOf(b, "heroLife"));
+            // The score screen counts its stars and gold a few seconds after the win.
+            rapidjson::Document after;
+            for (int wait = 0; wait < (outOfRevives ? 0 : 40); ++wait) {
+                std::ostringstream later;
+                if (!frames(30, error) || !run({"state"}, later, error))
+                    return false;
+                after.Parse(later.str().c_str());
+                if (!after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
+                    after["battle"].IsObject() && after["battle"].HasMember("settlement") &&
+                    flagOf(after["battle"]["settlement"], "graded"))
+                    break;
+            }
+            const bool settled = !after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
+                                 after["battle"].IsObject() && after["battle"].HasMember("settlement");
+            const rapidjson::Value& score = settled && !outOfRevives ? after["battle"]["settlement"] : b;
+            out << "{\"level\":" << level << ",\"seed\":" << seed << ",\"won\":" << (won ? "true" : "false")
+                << ",\"timeMs\":" << endClock - startClock << ",\"stars\":" << intOf(score, "stars")
+                << ",\"kills\":" << intOf(score, settled ? "kills" : "levelKills")
+                << ",\"maxCombo\":" << intOf(score, settled ? "maxCombo" : "levelMaxCombo") << ",\"lifeLeft\":" << life
+                << ",\"gold\":" << intOf(score, "gold") << ",\"revives\":" << revives << "}\n";
+            if (ReplayRecorder::instance().recording()) {
+                std::ostringstream finalState;
+                if (!run({"state"}, finalState, error))
+                    return false;
+                if (!ReplayRecorder::instance().finish(g_frame, finalState.str())) {
+                    error = "autoplay: the replay could not be written";
+                    return false;
+                }
+            }
+            return true;
+        }
+        if (b.HasMember("reviveOffer") && flagOf(b["reviveOffer"], "open")) {
+            std::ostringstream sink;
+            if (!frames(36, error) || !run({"tap-node", "button_yes"}, sink, error) || !frames(30, error))
+                return false;
+            ++revives;
+            continue;
+        }
+        const double hero = numOf(b, "heroX");
+        const rapidjson::Value* nearest = nullptr;
+        for (const auto& e : b["enemies"].GetArray()) {
+            if (flagOf(e, "isDead") || std::fabs(numOf(e, "x") - hero) >= kThreatRange)
+                continue;
+            if (!nearest || std::fabs(numOf(e, "x") - hero) < std::fabs(numOf(*nearest, "x") - hero))
+                nearest = &e;
+        }
+        if (nearest) {
+            const int want = numOf(*nearest, "x") >= hero ? 1 : -1;
+            if (want != intOf(b, "heroFacing") && !hold(want > 0 ? "D" : "A", 1, error))
+                return false;
+            if (!hold("J", 3, error) || !frames(8, error))
+                return false;
+            continue;
+        }
+        const double goal = goalOf(b, hero);
+        if (std::isnan(goal) || std::fabs(goal - hero) < 20) {
+            if (!frames(10, error))
+                return false;
+        } else if (!hold(goal > hero ? "D" : "A", 12, error)) {
+            return false;
+        }
+    }
+    error = "autoplay: the level did not end";
+    return false;
+}
+
+const bool g_registered = zge::Harness::addCommand("autoplay", autoplay);
+
+} // namespace

@@ -1,0 +1,10 @@
+# The bot plays every level and the endless mode once (in parallel) and prints each result; a level
+# it wins today that it loses fails.
+add_test(NAME cli.autoplay_every_level
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_levels.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay)
+
+# A recorded bot run played back ends in the same state, byte for byte; wrong starts are refused.
+add_test(NAME cli.replay_ends_in_the_recorded_state
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/replay_check.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-replay)
