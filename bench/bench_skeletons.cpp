@@ -11,6 +11,8 @@
 #include "zge/SdlRenderer.h"
 #include "zge/SkeletonAnimation.h"
 
+#include "BenchCard.h"
+
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -111,40 +113,9 @@ void BM_100Skeletons_DrawOnly(benchmark::State& state)
     }
 }
 
-// The same frame on a hidden window's accelerated renderer, where there is a display with one; each
-// frame reads a pixel back so that the card has really finished it.
-struct Card {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Card()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return;
-        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN);
-        if (window)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    }
-    ~Card()
-    {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-    }
-    void finish(SdlRenderer& r)
-    {
-        r.flush();
-        uint32_t pixel = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
-    }
-};
-
 void BM_100Skeletons_UpdateAndDraw_Accelerated(benchmark::State& state)
 {
-    Card card;
+    bench::Card card;
     if (!card.renderer) {
         state.SkipWithError("no display with an accelerated renderer (try xvfb-run)");
         return;
