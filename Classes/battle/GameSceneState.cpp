@@ -63,6 +63,7 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("lastHitTime", static_cast<int>(lastHitTime));
     w.field("lastKillTime", static_cast<int>(lastKillTime));
     w.field("heroDying", heroDeathRun);
+    w.field("heroDown", gameMap && gameMap->heroDownFlag);
     w.field("shakes", shakeCount);
     writeProjectileState(w);
     w.field("readyDone", gameMap && gameMap->readyDone);
