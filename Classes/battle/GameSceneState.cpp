@@ -30,7 +30,9 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
 {
     w.field("mainGameSceneIndex", static_cast<int>(mainGameSceneIndex));
     w.field("isGamePause", isGamePause);
+    // mapIndex is the map's kind (0 bounded, 1 endless); the level played is tollGateIdIndex.
     w.field("mapIndex", static_cast<int>(mapIndex));
+    w.field("level", static_cast<int>(tollGateIdIndex));
     w.field("modeIndex", static_cast<int>(modeIndex));
     PLAYER* p = mqd_player;
     w.field("heroLife", p ? p->playerMaxLife : 0);

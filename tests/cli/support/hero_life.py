@@ -65,6 +65,7 @@ def bot_end(zombie, data):
     expect(states, "no state after the bot's run:\n" + out.stdout[-2000:])
     b = states[-1]["battle"]
     expect(b["heroLife"] >= 0, f"the bot's run ended with the hero's life at {b['heroLife']}", b)
+    expect(b["level"] == LEVEL and b["mapIndex"] in (0, 1), "the state names another level, or no map kind", b)
     if b["mainGameSceneIndex"] == 2:
         expect(not b["heroDying"] and not b["reviveOffer"]["open"], "a victory under a fallen hero", b)
 
