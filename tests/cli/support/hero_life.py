@@ -3,7 +3,8 @@
 running after a death): a player taps attack and pays every revive offer. The life never leaves
 0..max; a fallen hero stays in his death (no swing stands him up), kills nothing and cannot win; every
 death opens the offer, and a paid revive gives the whole life back. Then the bot plays the level to its
-end: the end state has no negative life and no victory under a fallen hero or an open offer.
+end: the end state has no negative life and no victory under a fallen hero or an open offer. In an
+escort level the escort's bar follows the life down to 0 and back.
 
 Usage: hero_life.py ZOMBIE WORKDIR
 """
@@ -16,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pause_revive import Game, expect, save  # noqa: E402
 
 LEVEL, SEED = 29, 1
+ESCORT_LEVEL = 20
 ESCORT_TASKS = (6, 7, 9)
 
 
@@ -56,6 +58,21 @@ def tapping_player(zombie, data, revives):
                "a paid revive did not give the whole life back, in the revive animation's shelter", b)
 
 
+def escort_bar(zombie, data):
+    """In an escort level the hero's life is the escort's: her bar empties with the killing blow and
+    fills again with the revive."""
+    g = Game(zombie, data, ESCORT_LEVEL, SEED)
+    g.send("frames 240")
+    down = g.until(lambda s: s["battle"]["reviveOffer"]["open"], "frames 10")["battle"]
+    expect(down["heroLife"] == 0 and down["npc"]["life"] == 0 and down["npc"]["barPercent"] == 0,
+           "the escort fell with her bar still showing life", down)
+    g.send("frames 36", "tap-node button_yes", "frames 2")
+    up = g.state()["battle"]
+    expect(up["npc"]["life"] == up["heroMaxLife"] and up["npc"]["barPercent"] == 100,
+           "the revive did not fill the escort's bar", up)
+    g.close()
+
+
 def bot_end(zombie, data):
     out = subprocess.run([zombie, "--headless", "--data-dir", data, "--start-level", str(LEVEL), "--seed", str(SEED),
                           "--script", "-"], input=f"autoplay {LEVEL} {SEED}\nstate\nquit\n", capture_output=True,
@@ -76,6 +93,8 @@ def main():
     data = os.path.join(work, "data")
     save(data, 100000)
     tapping_player(zombie, data, revives=3)
+    save(data, 100000)
+    escort_bar(zombie, data)
     save(data, 100000)
     bot_end(zombie, data)
 
