@@ -8,3 +8,8 @@ add_test(NAME cli.autoplay_every_level
 add_test(NAME cli.replay_ends_in_the_recorded_state
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/replay_check.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-replay)
+
+# The committed loadouts are what tools/content/loadouts.py writes, and the game reads each without a
+# problem.
+add_test(NAME cli.loadouts_up_to_date
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/content/loadouts.py --check --zombie $<TARGET_FILE:zombie>)
