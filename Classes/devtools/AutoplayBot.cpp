@@ -1,6 +1,7 @@
 // The `autoplay` harness command: a bot that plays the running battle to its end as a player
 // would. It reads only what the screen shows (the `state` document) and acts only through the
 // harness's own keys and taps, so a run it makes is a run a player could make.
+#include "devtools/AutoplayPolicy.h"
 #include "devtools/ReplayRecorder.h"
 
 #include "zge/Harness.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,10 +20,6 @@
 namespace {
 
 constexpr int kMaxSteps = 40000;
-constexpr int kTaskDistance = 10;
-constexpr int kTaskEscort = 7;
-constexpr int kTaskHostage = 11;
-constexpr double kThreatRange = 320;
 constexpr int kMaxRevives = 10;
 
 // Frames since the run began: replays place each input by it.
@@ -37,13 +35,6 @@ bool run(const std::vector<std::string>& words, std::ostream& out, std::string& 
     return zge::Harness::runCommand(words, out, error);
 }
 
-bool hold(const std::string& key, int frames, std::string& error)
-{
-    std::ostringstream sink;
-    return run({"key", key, "down"}, sink, error) && run({"frames", std::to_string(frames)}, sink, error) &&
-           run({"key", key, "up"}, sink, error);
-}
-
 bool frames(int n, std::string& error)
 {
     std::ostringstream sink;
@@ -55,37 +46,17 @@ int intOf(const rapidjson::Value& v, const char* name)
     return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? static_cast<int>(v[name].GetDouble()) : 0;
 }
 
-double numOf(const rapidjson::Value& v, const char* name)
-{
-    return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? v[name].GetDouble() : 0;
-}
-
 bool flagOf(const rapidjson::Value& v, const char* name)
 {
     return v.IsObject() && v.HasMember(name) && v[name].IsBool() && v[name].GetBool();
 }
 
-// Where the player wants to stand, or NAN to hold his place.
-double goalOf(const rapidjson::Value& b, double hero)
+double nearestDistance(const autoplay::BattleView& v)
 {
-    const rapidjson::Value& task = b["task"];
-    const int type = intOf(task, "type");
-    if (type == kTaskDistance)
-        return intOf(task, "parameter0") > 0 ? hero + 200 : hero - 200;
-    if (type == kTaskEscort && b.HasMember("npc") && b["npc"].IsObject()) {
-        const int way = intOf(task, "parameter0") >= 0 ? 1 : -1;
-        return (numOf(b["npc"], "x") - hero) * way > -150 ? hero + 200 * way : NAN;
-    }
-    if (type == kTaskHostage && b.HasMember("hostage") && b["hostage"].IsObject())
-        return numOf(b["hostage"], "x");
-    if (b.HasMember("items") && b["items"].IsArray() && !b["items"].Empty()) {
-        double best = NAN;
-        for (const auto& item : b["items"].GetArray())
-            if (std::isnan(best) || std::fabs(numOf(item, "x") - hero) < std::fabs(best - hero))
-                best = numOf(item, "x");
-        return best;
-    }
-    return NAN;
+    double best = 1e9;
+    for (const auto& e : v.enemies)
+        best = std::min(best, (e.x - v.heroX) * (e.x >= v.heroX ? 1 : -1) + (e.box ? 1e6 : 0));
+    return best;
 }
 
 bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::string& error)
@@ -101,6 +72,8 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         return false;
     int64_t startClock = -1;
     int revives = 0;
+    autoplay::Memory memory;
+    const bool trace = std::getenv("ZOMBIE_BOT_TRACE") != nullptr;
     for (int step = 0; step < kMaxSteps; ++step) {
         std::ostringstream text;
         if (!run({"state"}, text, error))
@@ -162,29 +135,20 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             ++revives;
             continue;
         }
-        const double hero = numOf(b, "heroX");
-        const rapidjson::Value* nearest = nullptr;
-        for (const auto& e : b["enemies"].GetArray()) {
-            if (flagOf(e, "isDead") || std::fabs(numOf(e, "x") - hero) >= kThreatRange)
-                continue;
-            if (!nearest || std::fabs(numOf(e, "x") - hero) < std::fabs(numOf(*nearest, "x") - hero))
-                nearest = &e;
-        }
-        if (nearest) {
-            const int want = numOf(*nearest, "x") >= hero ? 1 : -1;
-            if (want != intOf(b, "heroFacing") && !hold(want > 0 ? "D" : "A", 1, error))
-                return false;
-            if (!hold("J", 3, error) || !frames(8, error))
-                return false;
-            continue;
-        }
-        const double goal = goalOf(b, hero);
-        if (std::isnan(goal) || std::fabs(goal - hero) < 20) {
-            if (!frames(10, error))
-                return false;
-        } else if (!hold(goal > hero ? "D" : "A", 12, error)) {
+        autoplay::BattleView view;
+        if (!autoplay::readBattleView(b, view)) {
+            error = "autoplay: the battle did not read";
             return false;
         }
+        const autoplay::Action action = autoplay::decide(view, memory);
+        if (trace)
+            std::cerr << "bot " << g_frame << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
+                      << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
+                      << "\n";
+        std::ostringstream sink;
+        for (const auto& command : autoplay::commandsOf(action))
+            if (!run(command, sink, error))
+                return false;
     }
     error = "autoplay: the level did not end";
     return false;

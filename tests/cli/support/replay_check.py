@@ -5,6 +5,7 @@ replay, with one line and exit status 2.
 
 Usage: replay_check.py ZOMBIE WORKDIR
 """
+import json
 import os
 import shutil
 import subprocess
@@ -13,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pause_revive import save  # noqa: E402
 
-LEVEL = "9"  # the bot falls once here and pays a revive
+LEVEL = "18"  # the bot falls here and pays a revive
 
 
 def zombie(exe, *args):
@@ -29,7 +30,8 @@ def main():
     shutil.copytree(played, fresh)
     record = os.path.join(work, "run.replay")
     out = zombie(exe, "--autoplay", LEVEL, "--seed", "1", "--data-dir", played, "--record", record)
-    if out.returncode != 0 or '"revives":1' not in out.stdout:
+    lines = [l for l in out.stdout.splitlines() if l.startswith("{")]
+    if out.returncode != 0 or len(lines) != 1 or json.loads(lines[0])["revives"] < 1:
         sys.exit(f"the recorded run: exit {out.returncode}\n{out.stdout}\n{out.stderr[-2000:]}")
     recorded = [l[6:].rstrip("\n") for l in open(record) if l.startswith("state ")]
     back = zombie(exe, "--replay", record, "--data-dir", fresh)
