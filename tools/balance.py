@@ -30,6 +30,7 @@ import report as R  # noqa: E402
 LEVELS = list(range(30)) + [999]
 ENDLESS = 999
 WON_SEEDS = 4  # of 5: a level counts as won by the bot
+CLOCK = "1790000000000"  # a fixed start: the seed-1 runs are the test's and the replays'
 FIELDS = ("won", "timeMs", "stars", "kills", "lifeLeft", "gold", "revives")
 
 
@@ -44,7 +45,7 @@ def run(zombie, work, level, seed, extra=()):
     shutil.copytree(loadout_dir(level), data)
     try:
         out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", str(seed), "--data-dir", data,
-                              *extra], capture_output=True, text=True, timeout=1800)
+                              "--clock", CLOCK, *extra], capture_output=True, text=True, timeout=1800)
     except subprocess.TimeoutExpired:
         return {"level": level, "seed": seed, "error": "timed out"}
     finally:

@@ -20,6 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LOADOUTS = os.path.join(ROOT, "tools", "content", "loadouts")
 REPLAYS = os.path.join(ROOT, "tests", "replays")
 LEVELS = list(range(30)) + [999]
+CLOCK = "1790000000000"  # the balance report's and the tests' fixed start, so a run repeats to the byte
 
 
 def name(level):
@@ -32,7 +33,7 @@ def record(zombie, work, level):
     plain = os.path.join(work, name(level) + ".replay")
     path = os.path.join(REPLAYS, name(level) + ".replay.gz")
     out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", "1", "--data-dir", data,
-                          "--record", plain], capture_output=True, text=True, timeout=1800)
+                          "--clock", CLOCK, "--record", plain], capture_output=True, text=True, timeout=1800)
     if out.returncode != 0:
         # A run that does not end leaves no replay: an old one would test a run that no longer is.
         if os.path.exists(path):

@@ -19,6 +19,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 LOADOUTS = os.path.join(ROOT, "tools", "content", "loadouts")
 REPORT = os.path.join(ROOT, "docs", "balance.json")
 SEED = 1
+CLOCK = "1790000000000"  # the start tools/balance.py gives its runs
 FIELDS = ("level", "seed", "won", "timeMs", "stars", "kills", "maxCombo", "lifeLeft", "gold", "revives")
 
 
@@ -30,7 +31,8 @@ def play(zombie, work, level, tag=""):
     data = os.path.join(work, f"data{level}{tag}")
     shutil.rmtree(data, ignore_errors=True)
     shutil.copytree(loadout(level), data)
-    out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", str(SEED), "--data-dir", data],
+    out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", str(SEED), "--data-dir", data,
+                          "--clock", CLOCK],
                          capture_output=True, text=True, timeout=600)
     lines = [line for line in out.stdout.splitlines() if line.startswith("{")]
     if out.returncode != 0 or len(lines) != 1:
