@@ -1644,7 +1644,7 @@ waveRule_25 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 4,
+            groupMax = 3,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1868,7 +1868,7 @@ waveRule_29 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 4,
+            groupMax = 3,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1877,7 +1877,7 @@ waveRule_29 = {
         [2] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 3,
+            groupMax = 2,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1948,7 +1948,7 @@ waveRule_29 = {
         [3] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1957,7 +1957,7 @@ waveRule_29 = {
     },
     [4] = {
         recycle = 0,
-        bundleMax = 2,
+        bundleMax = 1,
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
@@ -1966,15 +1966,6 @@ waveRule_29 = {
             posX = 0.46,
             posY = 0.0,
             zombieTable = { enemyID = enemyRecord_armor_zombie_01_4 },
-        },
-        [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
-            groupMax = 1,
-            action = "1st_move",
-            posX = 0.02,
-            posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_armor_zombie_4 },
         },
     },
 }
@@ -1985,8 +1976,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 4,
             action = "1st_move",
             posX = 0.95,
@@ -1994,8 +1985,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
             posX = 0.05,
@@ -2003,8 +1994,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2016,8 +2007,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "appearance_ground",
             posX = 2.0,
@@ -2025,8 +2016,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_lady_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
             posX = 0.95,
@@ -2034,8 +2025,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "1st_move",
             posX = 0.05,
@@ -2047,8 +2038,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2056,8 +2047,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "appearance_air",
             posX = 2.0,
@@ -2065,8 +2056,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_prisoner_zombie_4_bp19 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2078,8 +2069,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 2,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "1st_move",
             posX = 0.95,
@@ -2087,8 +2078,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_armor_zombie_4_bp20 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 4,
             action = "appearance_ground",
             posX = 2.0,

@@ -46,10 +46,20 @@ Z, F, L, D, N, B, DR, C, P, A, BOSS, UP = ("zombie", "fat_zombie", "lady_zombie"
 
 
 def level(task, p0=0, p1=0, p2=0, p3=0, endless=False, waves=(), time=(), combo=10,
-          npc=0, pos=0.2, gold_bonus=0, diamonds=3):
+          npc=0, pos=0.2, gold_bonus=0, diamonds=3, tier=None, tempo=None):
+    # tier: the enemy records' page when not the level's own; tempo: its group interval (ms)
     return dict(task=task, p=[p0, p1, p2, p3], endless=endless, waves=list(waves),
                 time=list(time), combo=combo, npc=npc, pos=pos,
-                gold_bonus=gold_bonus, diamonds=diamonds)
+                gold_bonus=gold_bonus, diamonds=diamonds, tier=tier, tempo=tempo)
+
+
+def tier_of(i):
+    """The page whose enemy records a level's rules use."""
+    return LEVELS[i]["tier"] or page_of(i)
+
+
+def tempo_of(i):
+    return LEVELS[i]["tempo"] or TEMPO[page_of(i)]
 
 
 LEVELS = {
@@ -82,7 +92,7 @@ LEVELS = {
         wave(bundle(BOSS, 1, "R"), bundle(Z, 2, "G"), recycle=0)]),
 
     # ---- page 2: the fair (scene 1); endless levels run on its looping street
-    7: level(10, 12000, endless=True, combo=12, waves=[
+    7: level(10, 20000, endless=True, combo=12, waves=[
         wave(bundle(Z, 3, "R"), bundle(D, 2, "R")),
         wave(bundle(Z, 2, "G"), bundle(B, 1, "R"), bundle(D, 2, "L"), recycle=0)]),
     8: level(0, 1, 12, combo=16, waves=[
@@ -104,7 +114,7 @@ LEVELS = {
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(Z, 2, "G"), bundle(Z, 2, "G")),
               wave(bundle(B, 1, "R"), bundle(L, 1, "G"), bundle(L, 1, "G"))]),
-    13: level(11, 3, 700, 1200, endless=True, combo=16, waves=[
+    13: level(11, 5, 700, 1200, endless=True, combo=16, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L")),
         wave(bundle(D, 2, "R"), bundle(Z, 2, "G"), recycle=0)]),
     14: level(8, combo=22, gold_bonus=400, diamonds=10, waves=[
@@ -158,7 +168,7 @@ LEVELS = {
         wave(bundle(A, 1, "R"), bundle(Z, 4, "G"), recycle=0),
         wave(bundle(A, 2, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
     25: level(2, 120000, combo=30, waves=[
-        wave(bundle(Z, 4, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
+        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(DR, 1, "G"), bundle(DR, 1, "G")),
               wave(bundle(P, 1, "A", "_bp10"), bundle(L, 1, "G"), bundle(L, 1, "G")),
@@ -173,20 +183,27 @@ LEVELS = {
         wave(bundle(Z, 5, "G"), bundle(Z, 4, "R"), bundle(D, 2, "L")),
         wave(bundle(F, 2, "G"), bundle(N, 1, "G"), bundle(Z, 3, "R"), recycle=0)]),
     29: level(8, combo=40, gold_bonus=1000, diamonds=25, waves=[
-        wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(DR, 1, "G")),
+        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(DR, 1, "G")),
         wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(N, 1, "G"), recycle=0),
-        wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
-        wave(bundle(BOSS, 1, "R"), bundle(A, 1, "L"), recycle=0)]),
+        wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 1, "R"), recycle=0),
+        wave(bundle(BOSS, 1, "R"), recycle=0)]),
 
     # ---- endless mode: survive as long as possible on the fair's street
-    999: level(5, endless=True, combo=40, diamonds=0, waves=[
+    # The waves wait for their enemies' deaths; the time rule runs on the clock and grows wave by
+    # wave, its last and heaviest wave replayed for good, so that every run ends.
+    999: level(5, endless=True, combo=40, diamonds=0, tier=4, tempo=2400, waves=[
         wave(bundle(Z, 4, "R"), bundle(D, 2, "L"), bundle(F, 1, "G")),
         wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(B, 1, "L")),
         wave(bundle(DR, 1, "G"), bundle(P, 2, "A", "_bp19"), bundle(N, 1, "G")),
         wave(bundle(A, 1, "R", "_bp20"), bundle(Z, 4, "G"))],
-        time=[wave(bundle(Z, 2, "R"), bundle(Z, 2, "L"), bundle(Z, 2, "L")),
-              wave(bundle(D, 3, "R"), bundle(C, 1, "G"), bundle(C, 1, "G")),
-              wave(bundle(B, 2, "L"), bundle(F, 1, "G"), bundle(F, 1, "G"))]),
+        time=[wave(bundle(Z, 2, "R"), bundle(Z, 2, "L"), bundle(Z, 2, "L"), recycle=0),
+              wave(bundle(D, 3, "R"), bundle(C, 1, "G"), bundle(C, 1, "G"), recycle=0),
+              wave(bundle(B, 2, "L"), bundle(F, 1, "G"), bundle(F, 1, "G"), recycle=0),
+              wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(Z, 3, "L"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(DR, 2, "G"), bundle(B, 2, "L"), bundle(F, 2, "R"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(A, 1, "R"), bundle(L, 3, "G"), bundle(C, 3, "L"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(A, 2, "R"), bundle(DR, 2, "G"), bundle(P, 2, "A"), bundle(F, 3, "L"),
+                   bundle(Z, 1, "G"))]),
 }
 
 # Star demand per level (total stars needed to open it); page 1 is always open.
