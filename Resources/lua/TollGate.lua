@@ -772,7 +772,7 @@ waveRule_13 = {
 }
 
 waveRule_14 = {
-    waveMax = 3,
+    waveMax = 4,
     [1] = {
         recycle = 1,
         bundleMax = 2,
@@ -827,6 +827,37 @@ waveRule_14 = {
         },
     },
     [3] = {
+        recycle = 0,
+        bundleMax = 3,
+        [1] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 2,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_lady_zombie_2 },
+        },
+        [2] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 2,
+            action = "1st_move",
+            posX = 0.46,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_bomb_zombie_2 },
+        },
+        [3] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 3,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_zombie_2 },
+        },
+    },
+    [4] = {
         recycle = 0,
         bundleMax = 2,
         [1] = {
@@ -1347,7 +1378,7 @@ waveRule_21 = {
 }
 
 waveRule_22 = {
-    waveMax = 3,
+    waveMax = 4,
     [1] = {
         recycle = 1,
         bundleMax = 3,
@@ -1411,6 +1442,28 @@ waveRule_22 = {
         },
     },
     [3] = {
+        recycle = 0,
+        bundleMax = 2,
+        [1] = {
+            bundleInterVal = 2000,
+            timeInterVal = 2000,
+            groupMax = 2,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_lady_zombie_3 },
+        },
+        [2] = {
+            bundleInterVal = 2000,
+            timeInterVal = 2000,
+            groupMax = 3,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_zombie_3 },
+        },
+    },
+    [4] = {
         recycle = 0,
         bundleMax = 2,
         [1] = {

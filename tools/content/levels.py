@@ -92,7 +92,7 @@ LEVELS = {
         wave(bundle(BOSS, 1, "R"), bundle(Z, 2, "G"), recycle=0)]),
 
     # ---- page 2: the fair (scene 1); endless levels run on its looping street
-    7: level(10, 20000, endless=True, combo=12, waves=[
+    7: level(10, 12000, endless=True, combo=12, waves=[
         wave(bundle(Z, 3, "R"), bundle(D, 2, "R")),
         wave(bundle(Z, 2, "G"), bundle(B, 1, "R"), bundle(D, 2, "L"), recycle=0)]),
     8: level(0, 1, 12, combo=16, waves=[
@@ -114,12 +114,13 @@ LEVELS = {
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(Z, 2, "G"), bundle(Z, 2, "G")),
               wave(bundle(B, 1, "R"), bundle(L, 1, "G"), bundle(L, 1, "G"))]),
-    13: level(11, 5, 700, 1200, endless=True, combo=16, waves=[
+    13: level(11, 3, 700, 1200, endless=True, combo=16, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L")),
         wave(bundle(D, 2, "R"), bundle(Z, 2, "G"), recycle=0)]),
     14: level(8, combo=22, gold_bonus=400, diamonds=10, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R")),
         wave(bundle(P, 2, "A"), bundle(N, 1, "G"), bundle(F, 2, "R"), recycle=0),
+        wave(bundle(L, 2, "G"), bundle(B, 2, "R"), bundle(Z, 3, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(C, 2, "G"), recycle=0)]),
 
     # ---- page 3: the factory (scene 2)
@@ -132,7 +133,7 @@ LEVELS = {
         wave(bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(P, 2, "A"), bundle(C, 2, "R"), recycle=0),
         wave(bundle(A, 1, "R", "_bp15"), bundle(N, 1, "G"), bundle(Z, 3, "G"), recycle=0)]),
-    17: level(10, -16000, 0, 900, 2, endless=True, combo=18, pos=0.8, waves=[
+    17: level(10, -22000, 0, 900, 2, endless=True, combo=18, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 2, "L"), bundle(C, 1, "R")),
         wave(bundle(B, 2, "L"), bundle(Z, 2, "G"), recycle=0)]),
     18: level(6, 90000, combo=22, npc=0, waves=[
@@ -154,10 +155,11 @@ LEVELS = {
     22: level(8, combo=30, gold_bonus=600, diamonds=15, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(N, 1, "G")),
         wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 2, "G"), recycle=0),
+        wave(bundle(L, 2, "G"), bundle(Z, 3, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(P, 2, "A"), recycle=0)]),
 
     # ---- page 4: the night city (scene 3)
-    23: level(11, 4, 800, 1500, endless=True, combo=24, waves=[
+    23: level(11, 6, 800, 1500, endless=True, combo=24, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L"), bundle(D, 2, "R")),
         wave(bundle(B, 2, "R"), bundle(DR, 1, "G"), recycle=0)]),
     24: level(1, 6, combo=32, waves=[
@@ -179,7 +181,7 @@ LEVELS = {
     27: level(7, -2500, endless=True, combo=26, npc=1, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 3, "R"), bundle(C, 2, "G")),
         wave(bundle(B, 2, "L"), bundle(P, 1, "A", "_bp14"), recycle=0)]),
-    28: level(0, 0, 30, combo=36, waves=[
+    28: level(0, 0, 40, combo=36, waves=[
         wave(bundle(Z, 5, "G"), bundle(Z, 4, "R"), bundle(D, 2, "L")),
         wave(bundle(F, 2, "G"), bundle(N, 1, "G"), bundle(Z, 3, "R"), recycle=0)]),
     29: level(8, combo=40, gold_bonus=1000, diamonds=25, waves=[
