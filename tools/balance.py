@@ -150,15 +150,22 @@ def plot(summary, out):
     plan = {level: p for _, level, p in LO.plan()}
     upg = [E.START_GOLD + sum(R.first_win_gold(i) for i in range(lv)) - plan[lv].gold for lv in story]
     ax.plot(story, upg, color="tab:blue", marker=".", label="planned spending (loadout: all buys and upgrades)")
-    for name, price in (("katana", E.WEAPONS[2]["gold"]), ("grenades", E.WEAPONS[3]["gold"]),
-                        ("rambo", H.HERO_ATTR[2]["price"]), ("altuve", H.HERO_ATTR[3]["price"]),
-                        ("one weapon to level 28", int(R.upgrade_cost(0)))):
-        ax.axhline(price, color="gray", linestyle=":", linewidth=1)
-        ax.text(story[0], price, " " + name + f" {price}", fontsize=7, va="bottom", color="dimgray")
+    # On a log scale the single prices stay apart from each other under the growing totals.
+    ax.set_yscale("log")
+    prices = (("katana", E.WEAPONS[2]["gold"]), ("grenades", E.WEAPONS[3]["gold"]),
+              ("a weapon's steps 0-28", int(R.upgrade_cost(0))), ("rambo", H.HERO_ATTR[2]["price"]),
+              ("altuve", H.HERO_ATTR[3]["price"]), ("lion's skill to level 3", sum(E.SKILL_PRICE[:3])))
+    label_y = 0
+    for name, price in sorted(prices, key=lambda x: x[1]):
+        ax.hlines(price, story[0] - 0.6, story[-1] + 0.4, color="gray", linestyle=":", linewidth=1)
+        label_y = max(price, label_y * 1.25)
+        ax.annotate(f"{name} {price}", (story[-1] + 0.4, price), (story[-1] + 1.2, label_y), fontsize=7,
+                    va="center", color="dimgray", arrowprops=dict(arrowstyle="-", color="lightgray", linewidth=0.8))
+    ax.set_xlim(story[0] - 0.6, story[-1] + 7)
     ax.set_xlabel("level (from 0)")
-    ax.set_ylabel("gold")
+    ax.set_ylabel("gold (log scale)")
     ax.set_title("Gold earned against the shop's prices", pad=14)
-    ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(0.0, 0.9))
+    ax.legend(fontsize=8, loc="lower right", bbox_to_anchor=(0.8, 0.02))
     save(fig, "balance_gold.png")
     return names
 
@@ -203,7 +210,7 @@ def write_doc(summary, seeds, plots, out):
                 f"({'inside' if 120 <= endless['medianTimeS'] <= 600 else 'outside'} the 2-10 minutes aimed at).", ""]
     doc += [f"![{p}]({p})" for p in plots]
     if errors:
-        doc += ["", "Runs that did not end: " + ", ".join(errors)]
+        doc += ["", "Runs that did not end (counted as lost): " + ", ".join(errors)]
     with open(os.path.join(out, "balance.md"), "w") as f:
         f.write("\n".join(doc) + "\n")
     return rows + [""] + prows
