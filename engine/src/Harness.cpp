@@ -10,6 +10,7 @@
 #include "zge/MessageBox.h"
 #include "zge/Scene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -217,10 +218,11 @@ std::string Harness::dumpJson()
     return w.str();
 }
 
-std::string Harness::stateJson()
+namespace {
+
+void writeState(DumpWriter& w, const std::vector<std::string>* only)
 {
     auto* d = Director::getInstance();
-    DumpWriter w;
     w.beginObject();
     w.field("frame", static_cast<int64_t>(d->getTotalFrames()));
     w.field("clock", Clock::nowMs());
@@ -238,12 +240,34 @@ std::string Harness::stateJson()
         w.field("text", boxes.back().text);
         w.endObject();
     }
-    for (const auto& [name, provider] : registry().providers) {
-        (void)name;
-        provider(w);
-    }
+    for (const auto& [name, provider] : registry().providers)
+        if (!only || std::find(only->begin(), only->end(), name) != only->end())
+            provider(w);
     w.endObject();
+}
+
+} // namespace
+
+std::string Harness::stateJson()
+{
+    DumpWriter w;
+    writeState(w, nullptr);
     return w.str();
+}
+
+bool Harness::stateJson(const std::vector<std::string>& only, std::string& out, std::string& error)
+{
+    for (const std::string& name : only) {
+        const auto& providers = registry().providers;
+        if (std::none_of(providers.begin(), providers.end(), [&](const auto& p) { return p.first == name; })) {
+            error = "state: no part named \"" + name + "\"";
+            return false;
+        }
+    }
+    DumpWriter w;
+    writeState(w, &only);
+    out = w.str();
+    return true;
 }
 
 Node* Harness::findNodeByKey(const std::string& key)
@@ -344,6 +368,13 @@ bool Harness::runCommand(const std::vector<std::string>& w, std::ostream& out, s
             return false;
         }
         d->getKeyboardDispatcher()->dispatch(w[1], w[2] == "down");
+        return true;
+    }
+    if (cmd == "state" && w.size() > 1) {
+        std::string json;
+        if (!stateJson(std::vector<std::string>(w.begin() + 1, w.end()), json, error))
+            return false;
+        out << json << '\n';
         return true;
     }
     if (cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "dump" || cmd == "state" ||
