@@ -4,6 +4,7 @@
 #include "devtools/AutoplayPolicy.h"
 #include "devtools/ReplayRecorder.h"
 
+#include "zge/Director.h"
 #include "zge/Harness.h"
 
 #include <rapidjson/document.h>
@@ -88,6 +89,10 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
     std::string text;
     rapidjson::Document s;
     for (int step = 0; step < kMaxSteps; ++step) {
+        if (zge::Director::getInstance()->isEnding()) {
+            error = "autoplay: the game ended before the level did (the window was closed?)";
+            return false;
+        }
         if (!battleState(text, s, error))
             return false;
         if (s.HasParseError() || !s.IsObject()) {

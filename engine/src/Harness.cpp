@@ -81,12 +81,22 @@ bool parseFloat(const std::string& s, float& out)
     return true;
 }
 
+// Set while a script plays in a window: its frames are shown at the display's pace.
+Backend* g_pacedBackend = nullptr;
+
 void runFrames(int64_t n)
 {
     auto* d = Director::getInstance();
     for (int64_t i = 0; i < n && !d->isEnding(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (g_pacedBackend && !g_pacedBackend->pollEvents()) {
+            d->end();
+            break;
+        }
         Clock::advanceMs(Harness::kFrameMs);
         d->mainLoop();
+        if (g_pacedBackend)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(Harness::kFrameMs * 1000)));
     }
 }
 
@@ -481,7 +491,9 @@ int Harness::run(const HarnessSettings& settings)
         backend = Backend::createHeadless();
         backend->init(o.width, o.height);
     }
-    if (o.headless)
+    // A script shown in a window keeps the virtual clock, so that it plays as it would headless.
+    const bool scripted = o.headless || !o.scriptText.empty();
+    if (scripted)
         Clock::useVirtual(o.clockSet ? o.clockMs : Clock::nowMs());
     else if (o.clockSet)
         log(LogLevel::Warning, "%s: the clock setting only applies to headless runs", name);
@@ -524,6 +536,10 @@ int Harness::run(const HarnessSettings& settings)
             std::istream& in = o.script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
             status = runScript(in, std::cout, std::cerr, o.script == "-" ? "stdin" : o.script);
         }
+    } else if (!o.scriptText.empty()) {
+        g_pacedBackend = backend.get();
+        status = runScript(scriptText, std::cout, std::cerr, "commands");
+        g_pacedBackend = nullptr;
     } else {
         using clock = std::chrono::steady_clock;
         while (!d->isEnding()) {

@@ -8,3 +8,9 @@ add_test(NAME cli.autoplay_every_level
 add_test(NAME cli.replay_ends_in_the_recorded_state
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/replay_check.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-replay)
+
+# Without --headless, on a virtual display, the bot plays in the window at the game's pace, the
+# same run as headless; closing the window stops it.
+add_test(NAME cli.autoplay_in_a_window
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_window.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay-window)

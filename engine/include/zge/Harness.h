@@ -25,7 +25,7 @@ struct HarnessSettings {
     bool clockSet = false;
     int64_t clockMs = 0;
     std::string script = "-"; ///< headless script file, "-" for standard input
-    std::string scriptText;   ///< headless: these commands instead of the script file, when set
+    std::string scriptText;   ///< these commands instead of the script file, when set; in a window, at its pace
 };
 
 /// The program runner and the headless harness. `run` starts the application on the chosen
