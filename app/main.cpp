@@ -123,6 +123,14 @@ bool prepareReplay(CommandLine& cl)
 int play(CommandLine& cl)
 {
     zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
+    // Before the digest a recording takes, so that a replay with the same loadout starts alike.
+    if (!cl.loadout.empty()) {
+        std::string error;
+        if (!copyLoadout(cl.loadout, cl.harness.dataDir, error)) {
+            std::cerr << kProgramName << ": " << error << "\n";
+            return 2;
+        }
+    }
     if (!prepareReplay(cl))
         return 2;
     if (cl.seed)

@@ -4,6 +4,7 @@
 #include "devtools/AutoplayPolicy.h"
 #include "devtools/ReplayRecorder.h"
 
+#include "zge/Director.h"
 #include "zge/Harness.h"
 
 #include <rapidjson/document.h>
@@ -51,6 +52,17 @@ bool flagOf(const rapidjson::Value& v, const char* name)
     return v.IsObject() && v.HasMember(name) && v[name].IsBool() && v[name].GetBool();
 }
 
+// Only the battle's part of `state`: the rest (saves, menus) costs more to write and read than
+// the whole step of play it serves.
+bool battleState(std::string& text, rapidjson::Document& doc, std::string& error)
+{
+    static const std::vector<std::string> kBattle{"battle"};
+    if (!zge::Harness::stateJson(kBattle, text, error))
+        return false;
+    doc.ParseInsitu(text.data());
+    return true;
+}
+
 double nearestDistance(const autoplay::BattleView& v)
 {
     double best = 1e9;
@@ -74,12 +86,15 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
     int revives = 0;
     autoplay::Memory memory;
     const bool trace = std::getenv("ZOMBIE_BOT_TRACE") != nullptr;
+    std::string text;
+    rapidjson::Document s;
     for (int step = 0; step < kMaxSteps; ++step) {
-        std::ostringstream text;
-        if (!run({"state"}, text, error))
+        if (zge::Director::getInstance()->isEnding()) {
+            error = "autoplay: the game ended before the level did (the window was closed?)";
             return false;
-        rapidjson::Document s;
-        s.Parse(text.str().c_str());
+        }
+        if (!battleState(text, s, error))
+            return false;
         if (s.HasParseError() || !s.IsObject()) {
             error = "autoplay: the state did not read";
             return false;
@@ -99,11 +114,10 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             const int life = std::max(0, intOf(b, "heroLife"));
             // The score screen counts its stars and gold a few seconds after the win.
             rapidjson::Document after;
+            std::string later;
             for (int wait = 0; wait < (outOfRevives ? 0 : 40); ++wait) {
-                std::ostringstream later;
-                if (!frames(30, error) || !run({"state"}, later, error))
+                if (!frames(30, error) || !battleState(later, after, error))
                     return false;
-                after.Parse(later.str().c_str());
                 if (!after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
                     after["battle"].IsObject() && after["battle"].HasMember("settlement") &&
                     flagOf(after["battle"]["settlement"], "graded"))
@@ -144,7 +158,13 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         if (trace)
             std::cerr << "bot " << g_frame << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
                       << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
-                      << "\n";
+                      << " [";
+        if (trace)
+            for (const auto& e : view.enemies)
+                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life << (e.attacking ? "!" : "")
+                          << " ";
+        if (trace)
+            std::cerr << "]\n";
         std::ostringstream sink;
         for (const auto& command : autoplay::commandsOf(action))
             if (!run(command, sink, error))

@@ -156,7 +156,7 @@ bool readBattleView(const rapidjson::Value& b, BattleView& v)
         for (const auto& e : enemies->GetArray()) {
             if (flag(e, "isDead") || flag(e, "appearing"))
                 continue;
-            v.enemies.push_back({num(e, "x"), whole(e, "life"), flag(e, "isAttack"), flag(e, "box")});
+            v.enemies.push_back({whole(e, "kind"), num(e, "x"), whole(e, "life"), flag(e, "isAttack"), flag(e, "box")});
         }
     if (const rapidjson::Value* items = member(b, "items"); items && items->IsArray())
         for (const auto& i : items->GetArray())

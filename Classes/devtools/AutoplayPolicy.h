@@ -12,6 +12,7 @@
 namespace autoplay {
 
 struct SeenEnemy {
+    int kind = 0;
     double x = 0;
     int life = 0;
     bool attacking = false; ///< in its swing

@@ -19,3 +19,9 @@ add_test(NAME cli.loadouts_up_to_date
 add_test(NAME cli.replays_end_as_recorded
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/replays/play_back.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-replays)
+
+# Without --headless, on a virtual display, the bot plays in the window at the game's pace, the
+# same run as headless; closing the window stops it.
+add_test(NAME cli.autoplay_in_a_window
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_window.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay-window)
