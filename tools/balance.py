@@ -42,10 +42,9 @@ def run(zombie, work, level, seed, extra=()):
     """One bot run from a copy of the level's loadout: its JSON line, or an error."""
     data = os.path.join(work, f"l{level}s{seed}")
     shutil.rmtree(data, ignore_errors=True)
-    shutil.copytree(loadout_dir(level), data)
     try:
         out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", str(seed), "--data-dir", data,
-                              "--clock", CLOCK, *extra], capture_output=True, text=True, timeout=1800)
+                              "--loadout", loadout_dir(level), "--clock", CLOCK, *extra], capture_output=True, text=True, timeout=1800)
     except subprocess.TimeoutExpired:
         return {"level": level, "seed": seed, "error": "timed out"}
     finally:

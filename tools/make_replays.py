@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Records the bot's seed-1 run of every level and of the endless mode, each from a copy of its
-planned loadout (tools/content/loadouts/), into tests/replays/ (level_NN.replay.gz, endless.replay.gz: the plain
+"""Records the bot's seed-1 run of every level and of the endless mode, each with its
+planned loadout (--loadout) (tools/content/loadouts/), into tests/replays/ (level_NN.replay.gz, endless.replay.gz: the plain
 replay format, gzipped, as its inputs repeat a great deal),
 the regression runs the test cli.replays_end_as_recorded plays back. Run it again, on purpose, when
 a change of the game's rules changes a run's end.
@@ -10,7 +10,6 @@ Usage: tools/make_replays.py [--zombie build/zombie] [--jobs N] [LEVEL...]
 import argparse
 import gzip
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,11 +28,10 @@ def name(level):
 
 def record(zombie, work, level):
     data = os.path.join(work, name(level))
-    shutil.copytree(os.path.join(LOADOUTS, name(level)), data)
     plain = os.path.join(work, name(level) + ".replay")
     path = os.path.join(REPLAYS, name(level) + ".replay.gz")
     out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", "1", "--data-dir", data,
-                          "--clock", CLOCK, "--record", plain], capture_output=True, text=True, timeout=1800)
+                          "--loadout", os.path.join(LOADOUTS, name(level)), "--clock", CLOCK, "--record", plain], capture_output=True, text=True, timeout=1800)
     if out.returncode != 0:
         # A run that does not end leaves no replay: an old one would test a run that no longer is.
         if os.path.exists(path):

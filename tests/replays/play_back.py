@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Every committed replay (tests/replays/*.replay.gz, gzipped, made by tools/make_replays.py) played back from a
-copy of its level's planned loadout ends in the very state it recorded, byte for byte. In parallel.
+"""Every committed replay (tests/replays/*.replay.gz, gzipped, made by tools/make_replays.py) played back
+into a scratch data folder with its level's planned loadout (--loadout) ends in the very state it
+recorded, byte for byte. In parallel.
 
 Usage: play_back.py ZOMBIE WORKDIR
 """
@@ -19,13 +20,13 @@ def play_back(zombie, work, packed):
     stem = os.path.basename(packed)[:-len(".replay.gz")]
     data = os.path.join(work, stem)
     shutil.rmtree(data, ignore_errors=True)
-    shutil.copytree(os.path.join(LOADOUTS, stem), data)
     replay = os.path.join(work, stem + ".replay")
     with gzip.open(packed, "rt") as f, open(replay, "w") as plain:
         text = f.read()
         plain.write(text)
     recorded = [line[6:] for line in text.splitlines() if line.startswith("state ")]
-    out = subprocess.run([zombie, "--replay", replay, "--data-dir", data], capture_output=True, text=True, timeout=600)
+    out = subprocess.run([zombie, "--replay", replay, "--data-dir", data, "--loadout", os.path.join(LOADOUTS, stem)],
+                         capture_output=True, text=True, timeout=600)
     if out.returncode != 0:
         return f"{stem}: exit {out.returncode}: {out.stderr.strip()[-400:]}"
     if len(recorded) != 1 or out.stdout.splitlines() != recorded:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The bot plays every level and the endless mode once (seed 1, a process per level in parallel),
-each from a copy of its planned loadout, and each level's result is printed. A level that the
+each with its planned loadout (--loadout), and each level's result is printed. A level that the
 committed docs/balance.json counts as won (in at least its `wonSeeds` of the seeds) and that the bot
 loses here fails the test, unless the report's own seed-1 run of it was the loss. The endless mode
 ends by the hero's death, so only its line is checked. Also: the bot's line is the same on a second
@@ -30,9 +30,8 @@ def loadout(level):
 def play(zombie, work, level, tag=""):
     data = os.path.join(work, f"data{level}{tag}")
     shutil.rmtree(data, ignore_errors=True)
-    shutil.copytree(loadout(level), data)
     out = subprocess.run([zombie, "--autoplay", str(level), "--headless", "--seed", str(SEED), "--data-dir", data,
-                          "--clock", CLOCK],
+                          "--loadout", loadout(level), "--clock", CLOCK],
                          capture_output=True, text=True, timeout=600)
     lines = [line for line in out.stdout.splitlines() if line.startswith("{")]
     if out.returncode != 0 or len(lines) != 1:
