@@ -302,6 +302,14 @@ std::string usageText()
            "2 a bad option or value, no game resources, or a bad script line.\n";
 }
 
+bool displayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
+}
+
 const char* const kSaveFileNames[6] = {"zombieData.dat",         "zombieDataPhySi.dat",
                                        "zombieDataGuide.dat",    "zombieShopData_xxx.dat",
                                        "zombieArchieveData.dat", "zombieDayLoginGiftData.dat"};

@@ -46,6 +46,9 @@ struct CommandLine {
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error,
                       bool* unknown = nullptr);
 
+/// Whether a window could open here: an X11 or Wayland display is named.
+bool displayNamed();
+
 /// The six save files' names, as the game writes them into its data folder.
 extern const char* const kSaveFileNames[6];
 

@@ -249,7 +249,9 @@ Action decide(const BattleView& v, Memory& m)
                 return walk(-toward, 10);
             }
         }
-        return Action{Action::Attack, toward != v.facing ? toward : 0, 3};
+        // A zombie walks about a pixel a frame: one this far off cannot close in on two shots.
+        const int shots = threatDistance > kDanger + 80 ? 2 : 1;
+        return Action{Action::Attack, toward != v.facing ? toward : 0, 3, shots};
     }
     if (melee && threat && threatDistance < 300)
         return walk(sideOf(threat->x, v.heroX), 6);
@@ -290,9 +292,10 @@ std::vector<std::vector<std::string>> commandsOf(const Action& a)
             const std::string key = a.direction > 0 ? "D" : "A";
             out = {{"key", key, "down"}, {"frames", "1"}, {"key", key, "up"}};
         }
-        for (auto& c : std::vector<std::vector<std::string>>{
-                 {"key", "J", "down"}, {"frames", frames}, {"key", "J", "up"}, {"frames", "8"}})
-            out.push_back(c);
+        for (int shot = 0; shot < std::max(1, a.shots); ++shot)
+            for (auto& c : std::vector<std::vector<std::string>>{
+                     {"key", "J", "down"}, {"frames", frames}, {"key", "J", "up"}, {"frames", "8"}})
+                out.push_back(c);
         return out;
     }
     case Action::Skill: return press("K");

@@ -64,6 +64,7 @@ struct Action {
     enum Kind { Wait, Walk, Attack, Skill, Reload, Switch, Close } kind = Wait;
     int direction = 0; ///< Walk: -1 left, 1 right; Attack: the side to face first (0 keeps it)
     int frames = 10;
+    int shots = 1; ///< Attack: presses in a row, for a target far enough not to need a look between
 };
 
 /// What the bot remembers between steps: where it searched the map.
