@@ -1434,7 +1434,7 @@ waveRule_22 = {
         [3] = {
             bundleInterVal = 2000,
             timeInterVal = 2000,
-            groupMax = 2,
+            groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1671,7 +1671,7 @@ waveRule_24 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1943,7 +1943,7 @@ waveRule_29 = {
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
+            zombieTable = { enemyID = enemyRecord_nurse_zombie_4 },
         },
     },
     [2] = {
@@ -1974,7 +1974,7 @@ waveRule_29 = {
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_nurse_zombie_4 },
+            zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
         },
     },
     [3] = {

@@ -555,7 +555,7 @@ tollGate22 = {
 
 tollGate23 = {
     gateName = "Level 24",
-    gateDesc = "Rescue 6 hostages.",
+    gateDesc = "Rescue 8 hostages.",
     juQingDesc = "Survivors are trapped behind road barriers. Free them.",
     sceneId = 3,
     sceneType = 1,
@@ -564,7 +564,7 @@ tollGate23 = {
     starDemand = 34,
     playerLevelDemand = 1,
     taskType = 11,
-    taskParameter0 = 6,
+    taskParameter0 = 8,
     taskParameter1 = 800,
     taskParameter2 = 1500,
     taskParameter3 = 0,

@@ -154,12 +154,12 @@ LEVELS = {
         wave(bundle(P, 2, "A", "_bp9"), bundle(B, 2, "R"), recycle=0)]),
     22: level(8, combo=30, gold_bonus=600, diamonds=15, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(N, 1, "G")),
-        wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 2, "G"), recycle=0),
+        wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 1, "G"), recycle=0),
         wave(bundle(L, 2, "G"), bundle(Z, 3, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(P, 2, "A"), recycle=0)]),
 
     # ---- page 4: the night city (scene 3)
-    23: level(11, 6, 800, 1500, endless=True, combo=24, waves=[
+    23: level(11, 8, 800, 1500, endless=True, combo=24, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L"), bundle(D, 2, "R")),
         wave(bundle(B, 2, "R"), bundle(DR, 1, "G"), recycle=0)]),
     24: level(1, 6, combo=32, waves=[
@@ -168,7 +168,7 @@ LEVELS = {
         wave(bundle(L, 2, "G"), bundle(N, 1, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(P, 2, "A", "_bp12"), bundle(C, 2, "R"), recycle=0),
         wave(bundle(A, 1, "R"), bundle(Z, 4, "G"), recycle=0),
-        wave(bundle(A, 2, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
+        wave(bundle(A, 1, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
     25: level(2, 120000, combo=30, waves=[
         wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
@@ -185,8 +185,8 @@ LEVELS = {
         wave(bundle(Z, 5, "G"), bundle(Z, 4, "R"), bundle(D, 2, "L")),
         wave(bundle(F, 2, "G"), bundle(N, 1, "G"), bundle(Z, 3, "R"), recycle=0)]),
     29: level(8, combo=40, gold_bonus=1000, diamonds=25, waves=[
-        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(DR, 1, "G")),
-        wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(N, 1, "G"), recycle=0),
+        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(N, 1, "G")),
+        wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(DR, 1, "G"), recycle=0),
         wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 1, "R"), recycle=0),
         wave(bundle(BOSS, 1, "R"), recycle=0)]),
 
