@@ -114,14 +114,19 @@ def plot(summary, out):
 
     fig, ax = plt.subplots(figsize=(9, 4))
     pages(ax)
-    ax.bar(story, [summary[lv]["won"] / summary[lv]["seeds"] for lv in story], color="tab:green", label="win rate")
+    ax.bar(story, [summary[lv]["won"] / summary[lv]["seeds"] for lv in story], color="tab:green", alpha=0.35,
+           label="win rate")
     ax.axhline(WON_SEEDS / 5, color="tab:green", linestyle=":", linewidth=1)
     ax.set_xlabel("level (from 0)")
     ax.set_ylabel("win rate (bars)")
     ax.set_ylim(0, 1.05)
     ax2 = ax.twinx()
     ax2.plot(story, [summary[lv]["medianTimeS"] for lv in story], color="tab:red", marker="o")
-    ax2.set_ylabel("median time, s (line)")
+    pg = page_figures(summary)
+    for p, (a, b) in enumerate(LV.PAGES):
+        if p + 1 in pg:
+            ax2.hlines(pg[p + 1]["medianTimeS"], a - 0.5, b - 0.5, color="darkred", linestyle="--", linewidth=2)
+    ax2.set_ylabel("median time, s (line; dashed: the page's median)")
     ax2.set_ylim(bottom=0)
     ax.set_title("The bot from each level's planned loadout", pad=14)
     save(fig, "balance_win_time.png")
@@ -133,6 +138,10 @@ def plot(summary, out):
     ax.plot(story, [summary[lv]["enemyLife120s"] for lv in story], color="black", marker=".", linestyle="--",
             label="over the first 2 minutes")
     ax.set_xlabel("level (from 0)")
+    for p, (a, b) in enumerate(LV.PAGES):
+        if p + 1 in pg:
+            ax.hlines(pg[p + 1]["enemyLife"], a - 0.5, b - 0.5, color="indigo", linewidth=2,
+                      label="the page's median" if p == 0 else None)
     ax.set_ylabel("enemy life")
     ax.set_title("Enemy life the level's rules bring (generator's rules)", pad=14)
     ax.legend(fontsize=8, loc="upper left")
