@@ -78,6 +78,9 @@ struct Memory {
     int blockedSide = 0;     ///< a side backing off to went nowhere (a wall, a stun)
     int blockedSteps = 0;    ///< steps that side stays ruled out
     int skillWait = 0;       ///< steps before the skill key is tried again
+    int switchWait = 0;      ///< steps before another weapon switch
+    int switchedFrom = -1;   ///< the weapon in hand before the last switch, -1 for none
+    int reloadWait = 0;      ///< steps before another paid reload
 };
 
 Action decide(const BattleView& view, Memory& memory);
