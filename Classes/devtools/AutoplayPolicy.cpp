@@ -184,6 +184,7 @@ Action decide(const BattleView& v, Memory& m)
         if (std::fabs(v.heroX - m.retreatFromX) < 1 && std::fabs(v.mapLayerX - m.retreatFromLayerX) < 1) {
             m.blockedSide = m.retreat;
             m.blockedSteps = 30;
+            m.cornered = true;
         }
         m.retreat = 0;
     }
@@ -275,8 +276,8 @@ Action decide(const BattleView& v, Memory& m)
     if (threatDistance < kSafeForItems)
         return wait(6);
     const double goal = goalOf(v, m);
-    // With nothing to go for, stand mid-screen: room to back off on either side.
-    if (std::isnan(goal) && std::fabs(v.heroX - kWindowWidth / 2) > 60 && threatDistance > 400)
+    // Once cornered, stand mid-screen with nothing else to do: room to back off on either side.
+    if (m.cornered && std::isnan(goal) && std::fabs(v.heroX - kWindowWidth / 2) > 60 && threatDistance > 400)
         return walk(v.heroX < kWindowWidth / 2 ? 1 : -1, 8);
     if (std::isnan(goal) || std::fabs(goal - v.heroX) < 20)
         return wait(10);
