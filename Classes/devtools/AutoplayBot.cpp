@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kMaxSteps = 40000;
 constexpr int kMaxRevives = 10;
+// Twenty seconds: the death and the failure screen's countdown take far less.
+constexpr long long kMaxFallFrames = 20 * 60;
 
 // Frames since the run began: replays place each input by it.
 long long g_frame = 0;
@@ -85,6 +87,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
     int64_t startClock = -1;
     int revives = 0;
     autoplay::Memory memory;
+    long long fallenSince = -1;
     const bool trace = std::getenv("ZOMBIE_BOT_TRACE") != nullptr;
     std::string text;
     rapidjson::Document s;
@@ -142,6 +145,18 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             }
             return true;
         }
+        // A fall that leads neither to the revive offer nor to the failure screen would hold the bot
+        // for its whole step budget: say so at once.
+        if (flagOf(b, "heroDying") && intOf(b, "heroLife") <= 0 && !flagOf(b["reviveOffer"], "open")) {
+            if (fallenSince < 0)
+                fallenSince = g_frame;
+            else if (g_frame - fallenSince > kMaxFallFrames) {
+                error = "autoplay: the fallen hero got neither a revive offer nor the failure screen";
+                return false;
+            }
+        } else {
+            fallenSince = -1;
+        }
         if (b.HasMember("reviveOffer") && flagOf(b["reviveOffer"], "open")) {
             std::ostringstream sink;
             if (!frames(36, error) || !run({"tap-node", "button_yes"}, sink, error) || !frames(30, error))
@@ -156,7 +171,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         const autoplay::Action action = autoplay::decide(view, memory);
         if (trace)
-            std::cerr << "bot " << g_frame << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
+            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex") << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open") << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
                       << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
                       << " [";
         if (trace)

@@ -184,6 +184,7 @@ Action decide(const BattleView& v, Memory& m)
         if (std::fabs(v.heroX - m.retreatFromX) < 1 && std::fabs(v.mapLayerX - m.retreatFromLayerX) < 1) {
             m.blockedSide = m.retreat;
             m.blockedSteps = 30;
+            m.cornered = true;
         }
         m.retreat = 0;
     }
@@ -209,30 +210,39 @@ Action decide(const BattleView& v, Memory& m)
         a.frames = 6;
         return a;
     }
+    // A switch the game refused (a second press within its lock, a shot still in the air) is not
+    // pressed again and again.
+    if (m.switchedFrom >= 0) {
+        if (v.weaponId == m.switchedFrom)
+            m.switchWait = 120;
+        m.switchedFrom = -1;
+    }
+    if (m.switchWait > 0)
+        --m.switchWait;
+    if (m.reloadWait > 0)
+        --m.reloadWait;
+    auto switchTo = [&](int slot) {
+        m.switchedFrom = v.weaponId;
+        m.switchWait = 20;
+        // Longer than the switch's lock against a double press.
+        return Action{Action::Switch, slot, 30};
+    };
+    const int rangedSpare = m.switchWait == 0 ? spareSlot(v, false) : 0;
+    const int meleeSpare = m.switchWait == 0 ? spareSlot(v, true) : 0;
     // An empty gun: a loaded spare first, gold only when there is none.
     if (v.magazineEmpty && !melee) {
-        const int ranged = spareSlot(v, false);
-        const int slot = ranged ? ranged : spareSlot(v, true);
-        Action a;
-        if (slot) {
-            a.kind = Action::Switch;
-            a.direction = slot;
-        } else {
-            a.kind = Action::Reload;
-        }
-        a.frames = 6;
-        return a;
-    }
-    // A crowd at arm's length is a melee weapon's work.
-    if (!melee && crowd >= 3 && threatDistance < 150) {
-        if (const int slot = spareSlot(v, true)) {
-            Action a;
-            a.kind = Action::Switch;
-            a.direction = slot;
-            a.frames = 4;
-            return a;
+        if (rangedSpare || meleeSpare)
+            return switchTo(rangedSpare ? rangedSpare : meleeSpare);
+        if (m.reloadWait == 0) {
+            m.reloadWait = 60;
+            return Action{Action::Reload, 0, 6};
         }
     }
+    // A crowd at arm's length is a melee weapon's work; the gun again once it thins out.
+    if (!melee && crowd >= 3 && threatDistance < 150 && meleeSpare)
+        return switchTo(meleeSpare);
+    if (melee && crowd < 2 && threatDistance > 250 && rangedSpare)
+        return switchTo(rangedSpare);
     if (threat && threatDistance < reach + 10) {
         const int toward = sideOf(threat->x, v.heroX);
         // A gun wants room: step back from a blow about to land when the way behind is clear.
@@ -266,8 +276,8 @@ Action decide(const BattleView& v, Memory& m)
     if (threatDistance < kSafeForItems)
         return wait(6);
     const double goal = goalOf(v, m);
-    // With nothing to go for, stand mid-screen: room to back off on either side.
-    if (std::isnan(goal) && std::fabs(v.heroX - kWindowWidth / 2) > 60 && threatDistance > 400)
+    // Once cornered, stand mid-screen with nothing else to do: room to back off on either side.
+    if (m.cornered && std::isnan(goal) && std::fabs(v.heroX - kWindowWidth / 2) > 60 && threatDistance > 400)
         return walk(v.heroX < kWindowWidth / 2 ? 1 : -1, 8);
     if (std::isnan(goal) || std::fabs(goal - v.heroX) < 20)
         return wait(10);

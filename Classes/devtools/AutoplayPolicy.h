@@ -77,7 +77,11 @@ struct Memory {
     double retreatFromLayerX = 0;
     int blockedSide = 0;     ///< a side backing off to went nowhere (a wall, a stun)
     int blockedSteps = 0;    ///< steps that side stays ruled out
+    bool cornered = false;   ///< a backing off once went nowhere
     int skillWait = 0;       ///< steps before the skill key is tried again
+    int switchWait = 0;      ///< steps before another weapon switch
+    int switchedFrom = -1;   ///< the weapon in hand before the last switch, -1 for none
+    int reloadWait = 0;      ///< steps before another paid reload
 };
 
 Action decide(const BattleView& view, Memory& memory);
