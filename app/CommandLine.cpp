@@ -170,6 +170,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
                 error = a + " needs a file, got an empty name";
                 return false;
             }
+        } else if (a == "--loadout") {
+            if (!folder(o.loadout))
+                return false;
         } else if (a == "--music-volume" || a == "--sfx-volume") {
             long long volume = 0;
             if (!value(v))
@@ -224,8 +227,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
             error = "give one of --autoplay and --replay";
             return false;
         }
-        // Only headless for now: the bot steps the virtual clock itself.
-        o.harness.headless = true;
+        // Without --headless the run is shown in a window where there is a display, at its real pace.
         if (o.autoplay) {
             // A bot's run always repeats: without a seed, seed 1.
             if (!o.seed)
@@ -235,6 +237,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& o, std:
         } else {
             o.harness.scriptText = "replay\nquit\n";
         }
+    }
+    // Into the player's own folder it would overwrite his progress: a loadout goes to a named one.
+    if (o.mode == Mode::Play && !o.loadout.empty() && o.harness.dataDir.empty()) {
+        error = "--loadout replaces the data folder's saves: give a scratch --data-dir";
+        return false;
     }
     if (o.mode == Mode::Play && !o.recordFile.empty() && !o.autoplay) {
         error = "--record records a bot's run: give --autoplay";
@@ -268,10 +275,12 @@ std::string usageText()
            "  --size WxH         window size in pixels (default 960x640, the design size)\n"
            "  --clock MS         headless: start the wall clock at MS milliseconds since 1970\n"
            "  --seed N           pin the random source, so that a run repeats exactly\n"
-           "  --autoplay N       headless: a bot plays level N to its end and prints its result as one JSON line (seed "
-           "1 unless --seed)\n"
+           "  --autoplay N       a bot plays level N to its end and prints its result as one JSON line (seed 1 unless\n"
+           "                     --seed); in a window at normal speed where there is a display, unless --headless\n"
            "  --record FILE      with --autoplay: write the run (seed, clock, data digest, inputs) to FILE\n"
-           "  --replay FILE      headless: play a recorded run back; it must end in the recorded state\n"
+           "  --replay FILE      play a recorded run back; it must end in the recorded state\n"
+           "  --loadout DIR      first copy the save files in DIR (zombieData.dat, zombieShopData_xxx.dat, ...) into\n"
+           "                     the data folder, replacing the ones there: for a scratch --data-dir\n"
            "  --start-level N    enter level N at once, without menus or energy: 0-29, or 999 the endless mode\n"
            "  --music-volume N   music loudness 0-100, remembered in the data folder's settings.txt (default 100)\n"
            "  --sfx-volume N     sound effects loudness 0-100, remembered likewise (default 100)\n"
@@ -291,6 +300,53 @@ std::string usageText()
            "\n"
            "Exit status: 0 fine; 1 the game did not start, or the content check found problems;\n"
            "2 a bad option or value, no game resources, or a bad script line.\n";
+}
+
+bool displayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
+}
+
+const char* const kSaveFileNames[6] = {"zombieData.dat",         "zombieDataPhySi.dat",
+                                       "zombieDataGuide.dat",    "zombieShopData_xxx.dat",
+                                       "zombieArchieveData.dat", "zombieDayLoginGiftData.dat"};
+
+bool copyLoadout(const std::string& loadout, const std::string& dataDir, std::string& error,
+                 std::vector<std::string>* copied)
+{
+    std::error_code ec;
+    if (!fs::is_directory(loadout, ec)) {
+        error = "--loadout " + loadout + ": " + (fs::exists(loadout, ec) ? "not a folder" : "no such folder");
+        return false;
+    }
+    std::vector<std::string> found;
+    for (const char* name : kSaveFileNames)
+        if (fs::is_regular_file(fs::path(loadout) / name, ec))
+            found.emplace_back(name);
+    if (found.empty()) {
+        error = "--loadout " + loadout + ": holds no save file (zombieData.dat, zombieDataGuide.dat, ...)";
+        return false;
+    }
+    fs::create_directories(dataDir, ec);
+    if (fs::exists(dataDir, ec) && fs::equivalent(loadout, dataDir, ec)) {
+        error = "--loadout " + loadout + ": is the data folder itself";
+        return false;
+    }
+    for (const std::string& name : found) {
+        const fs::path to = fs::path(dataDir) / name;
+        // Removed first, so that a link of that name is replaced rather than written through.
+        fs::remove(to, ec);
+        if (!fs::copy_file(fs::path(loadout) / name, to, ec)) {
+            error = "--loadout: cannot copy " + name + " into " + dataDir + ": " + ec.message();
+            return false;
+        }
+    }
+    if (copied)
+        *copied = found;
+    return true;
 }
 
 std::string missingResources(const std::string& dir)

@@ -31,6 +31,7 @@ struct CommandLine {
     bool autoplay = false;         ///< --autoplay: the bot plays startLevel
     std::string recordFile;        ///< --record: the bot's run is written here
     std::string replayFile;        ///< --replay: a recorded run to play back
+    std::string loadout;           ///< --loadout: save files copied into the data folder first
     std::string catalogue;         ///< --check-content --catalogue
     std::vector<std::string> only; ///< --check-content --only, in order
     std::optional<int> musicVolume; ///< --music-volume, 0-100; unset: the settings file's
@@ -44,6 +45,18 @@ struct CommandLine {
 /// option or value; `unknown` tells an option nobody knows from a bad value of a known one.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error,
                       bool* unknown = nullptr);
+
+/// Whether a window could open here: an X11 or Wayland display is named.
+bool displayNamed();
+
+/// The six save files' names, as the game writes them into its data folder.
+extern const char* const kSaveFileNames[6];
+
+/// Copies the save files `loadout` holds (only those six names) into `dataDir`, made if missing,
+/// replacing files of the same names; `copied` gets their names. False with `error` (one line) when
+/// the folder is missing, holds none of them, or a copy fails.
+bool copyLoadout(const std::string& loadout, const std::string& dataDir, std::string& error,
+                 std::vector<std::string>* copied = nullptr);
 
 /// Every option with a line on what it does, as --help prints it.
 std::string usageText();

@@ -122,7 +122,19 @@ bool prepareReplay(CommandLine& cl)
 
 int play(CommandLine& cl)
 {
+    // A bot's run or a replay with nowhere to show it runs headless, without trying a window or the
+    // sound card first.
+    if ((cl.autoplay || !cl.replayFile.empty()) && !displayNamed())
+        cl.harness.headless = true;
     zge::FileUtils::instance().setResourceRoot(cl.harness.resources);
+    // Before the digest a recording takes, so that a replay with the same loadout starts alike.
+    if (!cl.loadout.empty()) {
+        std::string error;
+        if (!copyLoadout(cl.loadout, cl.harness.dataDir, error)) {
+            std::cerr << kProgramName << ": " << error << "\n";
+            return 2;
+        }
+    }
     if (!prepareReplay(cl))
         return 2;
     if (cl.seed)

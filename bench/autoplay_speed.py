@@ -22,7 +22,7 @@ def main():
         data = os.path.join(work, "data")
         new_player(data)
         start = time.perf_counter()
-        out = subprocess.run([zombie, "--autoplay", level, "--seed", "1", "--data-dir", data],
+        out = subprocess.run([zombie, "--autoplay", level, "--headless", "--seed", "1", "--data-dir", data],
                              capture_output=True, text=True, check=True)
         wall = time.perf_counter() - start
     r = json.loads(out.stdout.splitlines()[-1])

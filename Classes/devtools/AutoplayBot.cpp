@@ -1,8 +1,10 @@
 // The `autoplay` harness command: a bot that plays the running battle to its end as a player
 // would. It reads only what the screen shows (the `state` document) and acts only through the
 // harness's own keys and taps, so a run it makes is a run a player could make.
+#include "devtools/AutoplayPolicy.h"
 #include "devtools/ReplayRecorder.h"
 
+#include "zge/Director.h"
 #include "zge/Harness.h"
 
 #include <rapidjson/document.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,11 +21,9 @@
 namespace {
 
 constexpr int kMaxSteps = 40000;
-constexpr int kTaskDistance = 10;
-constexpr int kTaskEscort = 7;
-constexpr int kTaskHostage = 11;
-constexpr double kThreatRange = 320;
 constexpr int kMaxRevives = 10;
+// Twenty seconds: the death and the failure screen's countdown take far less.
+constexpr long long kMaxFallFrames = 20 * 60;
 
 // Frames since the run began: replays place each input by it.
 long long g_frame = 0;
@@ -37,13 +38,6 @@ bool run(const std::vector<std::string>& words, std::ostream& out, std::string& 
     return zge::Harness::runCommand(words, out, error);
 }
 
-bool hold(const std::string& key, int frames, std::string& error)
-{
-    std::ostringstream sink;
-    return run({"key", key, "down"}, sink, error) && run({"frames", std::to_string(frames)}, sink, error) &&
-           run({"key", key, "up"}, sink, error);
-}
-
 bool frames(int n, std::string& error)
 {
     std::ostringstream sink;
@@ -55,37 +49,28 @@ int intOf(const rapidjson::Value& v, const char* name)
     return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? static_cast<int>(v[name].GetDouble()) : 0;
 }
 
-double numOf(const rapidjson::Value& v, const char* name)
-{
-    return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? v[name].GetDouble() : 0;
-}
-
 bool flagOf(const rapidjson::Value& v, const char* name)
 {
     return v.IsObject() && v.HasMember(name) && v[name].IsBool() && v[name].GetBool();
 }
 
-// Where the player wants to stand, or NAN to hold his place.
-double goalOf(const rapidjson::Value& b, double hero)
+// Only the battle's part of `state`: the rest (saves, menus) costs more to write and read than
+// the whole step of play it serves.
+bool battleState(std::string& text, rapidjson::Document& doc, std::string& error)
 {
-    const rapidjson::Value& task = b["task"];
-    const int type = intOf(task, "type");
-    if (type == kTaskDistance)
-        return intOf(task, "parameter0") > 0 ? hero + 200 : hero - 200;
-    if (type == kTaskEscort && b.HasMember("npc") && b["npc"].IsObject()) {
-        const int way = intOf(task, "parameter0") >= 0 ? 1 : -1;
-        return (numOf(b["npc"], "x") - hero) * way > -150 ? hero + 200 * way : NAN;
-    }
-    if (type == kTaskHostage && b.HasMember("hostage") && b["hostage"].IsObject())
-        return numOf(b["hostage"], "x");
-    if (b.HasMember("items") && b["items"].IsArray() && !b["items"].Empty()) {
-        double best = NAN;
-        for (const auto& item : b["items"].GetArray())
-            if (std::isnan(best) || std::fabs(numOf(item, "x") - hero) < std::fabs(best - hero))
-                best = numOf(item, "x");
-        return best;
-    }
-    return NAN;
+    static const std::vector<std::string> kBattle{"battle"};
+    if (!zge::Harness::stateJson(kBattle, text, error))
+        return false;
+    doc.ParseInsitu(text.data());
+    return true;
+}
+
+double nearestDistance(const autoplay::BattleView& v)
+{
+    double best = 1e9;
+    for (const auto& e : v.enemies)
+        best = std::min(best, (e.x - v.heroX) * (e.x >= v.heroX ? 1 : -1) + (e.box ? 1e6 : 0));
+    return best;
 }
 
 bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::string& error)
@@ -101,12 +86,18 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         return false;
     int64_t startClock = -1;
     int revives = 0;
+    autoplay::Memory memory;
+    long long fallenSince = -1;
+    const bool trace = std::getenv("ZOMBIE_BOT_TRACE") != nullptr;
+    std::string text;
+    rapidjson::Document s;
     for (int step = 0; step < kMaxSteps; ++step) {
-        std::ostringstream text;
-        if (!run({"state"}, text, error))
+        if (zge::Director::getInstance()->isEnding()) {
+            error = "autoplay: the game ended before the level did (the window was closed?)";
             return false;
-        rapidjson::Document s;
-        s.Parse(text.str().c_str());
+        }
+        if (!battleState(text, s, error))
+            return false;
         if (s.HasParseError() || !s.IsObject()) {
             error = "autoplay: the state did not read";
             return false;
@@ -126,11 +117,10 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             const int life = std::max(0, intOf(b, "heroLife"));
             // The score screen counts its stars and gold a few seconds after the win.
             rapidjson::Document after;
+            std::string later;
             for (int wait = 0; wait < (outOfRevives ? 0 : 40); ++wait) {
-                std::ostringstream later;
-                if (!frames(30, error) || !run({"state"}, later, error))
+                if (!frames(30, error) || !battleState(later, after, error))
                     return false;
-                after.Parse(later.str().c_str());
                 if (!after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
                     after["battle"].IsObject() && after["battle"].HasMember("settlement") &&
                     flagOf(after["battle"]["settlement"], "graded"))
@@ -155,6 +145,18 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             }
             return true;
         }
+        // A fall that leads neither to the revive offer nor to the failure screen would hold the bot
+        // for its whole step budget: say so at once.
+        if (flagOf(b, "heroDying") && intOf(b, "heroLife") <= 0 && !flagOf(b["reviveOffer"], "open")) {
+            if (fallenSince < 0)
+                fallenSince = g_frame;
+            else if (g_frame - fallenSince > kMaxFallFrames) {
+                error = "autoplay: the fallen hero got neither a revive offer nor the failure screen";
+                return false;
+            }
+        } else {
+            fallenSince = -1;
+        }
         if (b.HasMember("reviveOffer") && flagOf(b["reviveOffer"], "open")) {
             std::ostringstream sink;
             if (!frames(36, error) || !run({"tap-node", "button_yes"}, sink, error) || !frames(30, error))
@@ -162,29 +164,26 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             ++revives;
             continue;
         }
-        const double hero = numOf(b, "heroX");
-        const rapidjson::Value* nearest = nullptr;
-        for (const auto& e : b["enemies"].GetArray()) {
-            if (flagOf(e, "isDead") || std::fabs(numOf(e, "x") - hero) >= kThreatRange)
-                continue;
-            if (!nearest || std::fabs(numOf(e, "x") - hero) < std::fabs(numOf(*nearest, "x") - hero))
-                nearest = &e;
-        }
-        if (nearest) {
-            const int want = numOf(*nearest, "x") >= hero ? 1 : -1;
-            if (want != intOf(b, "heroFacing") && !hold(want > 0 ? "D" : "A", 1, error))
-                return false;
-            if (!hold("J", 3, error) || !frames(8, error))
-                return false;
-            continue;
-        }
-        const double goal = goalOf(b, hero);
-        if (std::isnan(goal) || std::fabs(goal - hero) < 20) {
-            if (!frames(10, error))
-                return false;
-        } else if (!hold(goal > hero ? "D" : "A", 12, error)) {
+        autoplay::BattleView view;
+        if (!autoplay::readBattleView(b, view)) {
+            error = "autoplay: the battle did not read";
             return false;
         }
+        const autoplay::Action action = autoplay::decide(view, memory);
+        if (trace)
+            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex") << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open") << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
+                      << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
+                      << " [";
+        if (trace)
+            for (const auto& e : view.enemies)
+                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life << (e.attacking ? "!" : "")
+                          << " ";
+        if (trace)
+            std::cerr << "]\n";
+        std::ostringstream sink;
+        for (const auto& command : autoplay::commandsOf(action))
+            if (!run(command, sink, error))
+                return false;
     }
     error = "autoplay: the level did not end";
     return false;

@@ -1,5 +1,6 @@
 #include "zge/DumpWriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void DumpWriter::key(const std::string& k)
 {
     separate();
     m_out += '"';
-    m_out += escape(k);
+    appendEscaped(k);
     m_out += "\":";
     m_afterKey = true;
 }
@@ -59,7 +60,7 @@ void DumpWriter::value(const std::string& s)
 {
     separate();
     m_out += '"';
-    m_out += escape(s);
+    appendEscaped(s);
     m_out += '"';
 }
 
@@ -100,14 +101,14 @@ void DumpWriter::value(double v)
     double r = std::round(v * 1000.0) / 1000.0;
     if (r == 0)
         r = 0; // no "-0"
+    // to_chars with a precision rounds as printf's "%.3f" does, without the locale and format parsing.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", r);
-    std::string s(buf);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    m_out += s;
+    char* end = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 3).ptr;
+    while (end > buf && end[-1] == '0')
+        --end;
+    if (end > buf && end[-1] == '.')
+        --end;
+    m_out.append(buf, end);
 }
 
 void DumpWriter::null()
@@ -121,6 +122,17 @@ void DumpWriter::clear()
     m_out.clear();
     m_stack.clear();
     m_afterKey = false;
+}
+
+void DumpWriter::appendEscaped(const std::string& s)
+{
+    // Keys and most values need no escape: append them whole.
+    for (unsigned char ch : s)
+        if (ch < 0x20 || ch == '"' || ch == '\\') {
+            m_out += escape(s);
+            return;
+        }
+    m_out += s;
 }
 
 std::string DumpWriter::escape(const std::string& s)

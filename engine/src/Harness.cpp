@@ -10,6 +10,7 @@
 #include "zge/MessageBox.h"
 #include "zge/Scene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -80,12 +81,22 @@ bool parseFloat(const std::string& s, float& out)
     return true;
 }
 
+// Set while a script plays in a window: its frames are shown at the display's pace.
+Backend* g_pacedBackend = nullptr;
+
 void runFrames(int64_t n)
 {
     auto* d = Director::getInstance();
     for (int64_t i = 0; i < n && !d->isEnding(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (g_pacedBackend && !g_pacedBackend->pollEvents()) {
+            d->end();
+            break;
+        }
         Clock::advanceMs(Harness::kFrameMs);
         d->mainLoop();
+        if (g_pacedBackend)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(Harness::kFrameMs * 1000)));
     }
 }
 
@@ -217,10 +228,11 @@ std::string Harness::dumpJson()
     return w.str();
 }
 
-std::string Harness::stateJson()
+namespace {
+
+void writeState(DumpWriter& w, const std::vector<std::string>* only)
 {
     auto* d = Director::getInstance();
-    DumpWriter w;
     w.beginObject();
     w.field("frame", static_cast<int64_t>(d->getTotalFrames()));
     w.field("clock", Clock::nowMs());
@@ -238,12 +250,34 @@ std::string Harness::stateJson()
         w.field("text", boxes.back().text);
         w.endObject();
     }
-    for (const auto& [name, provider] : registry().providers) {
-        (void)name;
-        provider(w);
-    }
+    for (const auto& [name, provider] : registry().providers)
+        if (!only || std::find(only->begin(), only->end(), name) != only->end())
+            provider(w);
     w.endObject();
+}
+
+} // namespace
+
+std::string Harness::stateJson()
+{
+    DumpWriter w;
+    writeState(w, nullptr);
     return w.str();
+}
+
+bool Harness::stateJson(const std::vector<std::string>& only, std::string& out, std::string& error)
+{
+    for (const std::string& name : only) {
+        const auto& providers = registry().providers;
+        if (std::none_of(providers.begin(), providers.end(), [&](const auto& p) { return p.first == name; })) {
+            error = "state: no part named \"" + name + "\"";
+            return false;
+        }
+    }
+    DumpWriter w;
+    writeState(w, &only);
+    out = w.str();
+    return true;
 }
 
 Node* Harness::findNodeByKey(const std::string& key)
@@ -344,6 +378,13 @@ bool Harness::runCommand(const std::vector<std::string>& w, std::ostream& out, s
             return false;
         }
         d->getKeyboardDispatcher()->dispatch(w[1], w[2] == "down");
+        return true;
+    }
+    if (cmd == "state" && w.size() > 1) {
+        std::string json;
+        if (!stateJson(std::vector<std::string>(w.begin() + 1, w.end()), json, error))
+            return false;
+        out << json << '\n';
         return true;
     }
     if (cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "dump" || cmd == "state" ||
@@ -450,7 +491,9 @@ int Harness::run(const HarnessSettings& settings)
         backend = Backend::createHeadless();
         backend->init(o.width, o.height);
     }
-    if (o.headless)
+    // A script shown in a window keeps the virtual clock, so that it plays as it would headless.
+    const bool scripted = o.headless || !o.scriptText.empty();
+    if (scripted)
         Clock::useVirtual(o.clockSet ? o.clockMs : Clock::nowMs());
     else if (o.clockSet)
         log(LogLevel::Warning, "%s: the clock setting only applies to headless runs", name);
@@ -493,6 +536,10 @@ int Harness::run(const HarnessSettings& settings)
             std::istream& in = o.script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
             status = runScript(in, std::cout, std::cerr, o.script == "-" ? "stdin" : o.script);
         }
+    } else if (!o.scriptText.empty()) {
+        g_pacedBackend = backend.get();
+        status = runScript(scriptText, std::cout, std::cerr, "commands");
+        g_pacedBackend = nullptr;
     } else {
         using clock = std::chrono::steady_clock;
         while (!d->isEnding()) {

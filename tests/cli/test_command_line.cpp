@@ -141,6 +141,10 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--sfx-volume", "-1"}, "--sfx-volume needs a whole number 0-100", false},
         {{"--check-content", "--sfx-volume", "5"}, "--sfx-volume does not apply to --check-content", false},
         {{"--renderer", "gpu"}, "--renderer needs auto, accelerated or software", false},
+        {{"--loadout", ""}, "--loadout needs a folder, got an empty name", false},
+        {{"--autoplay", "3", "--loadout", "l"}, "--loadout replaces the data folder's saves: give a scratch --data-dir",
+         false},
+        {{"--check-content", "--loadout", "l"}, "--loadout does not apply to --check-content", false},
     };
     for (const auto& c : cases) {
         CommandLine cl;
@@ -158,7 +162,8 @@ TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(parseCommandLine({"--autoplay", "999", "--seed", "4"}, cl, error)) << error;
-    EXPECT_TRUE(cl.harness.headless);
+    // Shown in a window where there is one; --headless keeps it off the screen.
+    EXPECT_FALSE(cl.harness.headless);
     EXPECT_EQ(cl.startLevel, 999);
     EXPECT_EQ(cl.harness.scriptText, "autoplay 999 4\nquit\n");
     // Unseeded, a bot's run still repeats.
@@ -166,7 +171,7 @@ TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
     ASSERT_TRUE(parseCommandLine({"--autoplay", "2"}, unseeded, error)) << error;
     EXPECT_EQ(unseeded.seed, 1);
     CommandLine replay;
-    ASSERT_TRUE(parseCommandLine({"--replay", "run.replay"}, replay, error)) << error;
+    ASSERT_TRUE(parseCommandLine({"--replay", "run.replay", "--headless"}, replay, error)) << error;
     EXPECT_TRUE(replay.harness.headless);
     EXPECT_EQ(replay.harness.scriptText, "replay\nquit\n");
 }
@@ -176,7 +181,7 @@ TEST(CommandLine, HelpNamesEveryOption)
     const std::string usage = usageText();
     for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
                                "--start-level", "--verbose", "--check-content", "--catalogue", "--only", "--show-save",
-                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer", "--autoplay"})
+                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer", "--autoplay", "--loadout"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -199,5 +204,57 @@ TEST(CommandLine, ResourcesMustHoldTheScriptsAndTheTextTable)
     EXPECT_EQ(missingResources((root / "empty-lua").string()), "lua/ and DataJson/userData.json are missing");
     EXPECT_EQ(missingResources((root / "texts-only").string()), "lua/ is missing or empty");
     EXPECT_EQ(missingResources((root / "lua-only").string()), "DataJson/userData.json is missing");
+    fs::remove_all(root);
+}
+
+TEST(CommandLine, ALoadoutCopiesOnlyTheSaveFilesOverTheDataFolders)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(ZOMBIE_BINARY_DIR) / "cli-loadout";
+    fs::remove_all(root);
+    const fs::path loadout = root / "level_05", data = root / "data";
+    fs::create_directories(loadout);
+    fs::create_directories(root / "none");
+    std::ofstream(root / "none" / "notes.txt") << "no saves here";
+    std::ofstream(loadout / "zombieData.dat") << "main";
+    std::ofstream(loadout / "zombieShopData_xxx.dat") << "shop";
+    std::ofstream(loadout / "readme.txt") << "not a save";
+    fs::create_directories(data);
+    std::ofstream(data / "zombieData.dat") << "older";
+    std::ofstream(data / "zombieDataGuide.dat") << "guide";
+
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--autoplay", "5", "--loadout", loadout.string(), "--data-dir", data.string()}, cl,
+                                 error))
+        << error;
+    EXPECT_EQ(cl.loadout, loadout.string());
+
+    std::vector<std::string> copied;
+    ASSERT_TRUE(copyLoadout(loadout.string(), data.string(), error, &copied)) << error;
+    EXPECT_EQ(copied, (std::vector<std::string>{"zombieData.dat", "zombieShopData_xxx.dat"}));
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(text(data / "zombieData.dat"), "main");        // replaced
+    EXPECT_EQ(text(data / "zombieShopData_xxx.dat"), "shop"); // added
+    EXPECT_EQ(text(data / "zombieDataGuide.dat"), "guide");   // not in the loadout: kept
+    EXPECT_FALSE(fs::exists(data / "readme.txt"));           // not a save's name
+    // A data folder that does not exist yet is made.
+    ASSERT_TRUE(copyLoadout(loadout.string(), (root / "fresh").string(), error)) << error;
+    EXPECT_EQ(text(root / "fresh" / "zombieData.dat"), "main");
+
+    struct Case {
+        fs::path from;
+        const char* error;
+    };
+    for (const Case& c : {Case{root / "nowhere", "no such folder"}, Case{loadout / "zombieData.dat", "not a folder"},
+                          Case{root / "none", "holds no save file"}, Case{data, "is the data folder itself"}}) {
+        error.clear();
+        EXPECT_FALSE(copyLoadout(c.from.string(), data.string(), error)) << c.from;
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
     fs::remove_all(root);
 }

@@ -160,6 +160,27 @@ TEST_F(HarnessTest, StateProvidersAndExtraCommandsExtendTheHarness)
     EXPECT_EQ(Harness::stateJson().find("gold"), std::string::npos);
 }
 
+TEST_F(HarnessTest, StateWithNamesKeepsOnlyThoseParts)
+{
+    Harness::addStateProvider("test-gold", [](DumpWriter& w) { w.field("gold", 120); });
+    Harness::addStateProvider("test-life", [](DumpWriter& w) { w.field("life", 7); });
+    const std::string whole = Harness::stateJson();
+    EXPECT_EQ(run("state test-life\nstate\nstate test-gold nothing\n"), 2);
+    EXPECT_EQ(err.str(), "t.script:3: state: no part named \"nothing\"\n");
+    auto lines = outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    rapidjson::Document part;
+    part.Parse(lines[0].c_str());
+    ASSERT_FALSE(part.HasParseError());
+    EXPECT_EQ(part["life"].GetInt(), 7);
+    EXPECT_FALSE(part.HasMember("gold"));
+    EXPECT_EQ(part["clock"].GetInt64(), 1'000'000);
+    // The whole document is not changed by the partial one.
+    EXPECT_EQ(lines[1], whole);
+    Harness::removeStateProvider("test-gold");
+    Harness::removeStateProvider("test-life");
+}
+
 TEST_F(HarnessTest, BackgroundStopsTheLoopButNotTheWallClock)
 {
     int ticks = 0;

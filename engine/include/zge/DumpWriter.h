@@ -36,6 +36,7 @@ public:
 
 private:
     void separate();
+    void appendEscaped(const std::string& s);
     std::string m_out;
     // One entry per open container: true once it holds a value.
     std::string m_stack;

@@ -25,7 +25,7 @@ struct HarnessSettings {
     bool clockSet = false;
     int64_t clockMs = 0;
     std::string script = "-"; ///< headless script file, "-" for standard input
-    std::string scriptText;   ///< headless: these commands instead of the script file, when set
+    std::string scriptText;   ///< these commands instead of the script file, when set; in a window, at its pace
 };
 
 /// The program runner and the headless harness. `run` starts the application on the chosen
@@ -67,6 +67,10 @@ public:
     static std::string dumpJson();
     static void writeNode(DumpWriter& w, const Node* node);
     static std::string stateJson();
+    /// The same document with only the named providers' fields (the frame, clock and scene fields
+    /// always); what a frequent reader such as the autoplay bot asks for. False with `error` when a
+    /// name is no provider's.
+    static bool stateJson(const std::vector<std::string>& only, std::string& out, std::string& error);
     /// First visible node, in tree order, whose lookup key (name, widget name, frame name) is `key`,
     /// or whose tag is N for "#N".
     static Node* findNodeByKey(const std::string& key);
