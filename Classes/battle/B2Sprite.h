@@ -29,6 +29,8 @@ public:
 
     int32_t createTime = 0;
     int32_t latestCheckTime = 0;
+    /// Simulated seconds its body has stayed still (Box2dHandler rests it after a while).
+    float stillTime = 0;
 
 private:
     b2Body* m_body = nullptr;
