@@ -162,11 +162,14 @@ bool Box2dHandler::nearGround(const b2Body* body) const
     } else {
         return true;
     }
-    // Two steps of travel and a quarter of a metre to spare: contacts matter within a centimetre.
-    const b2Vec2 g = m_world->GetGravity();
-    reach += 2 * (body->GetLinearVelocity().Length() * kStep + g.Length() * kStep * kStep) + 0.25f;
-    const b2Vec2 c = body->GetWorldCenter();
-    return c.x + reach >= 0 && c.x - reach <= m_groundEnd && std::fabs(c.y - kGroundY) <= reach;
+    // Two steps of travel towards the ground line and a quarter of a metre to spare: a contact
+    // matters from a centimetre on, and Box2D finds it within the step that closes the gap.
+    const b2Vec2 c = body->GetWorldCenter(), v = body->GetLinearVelocity();
+    const float fall = m_world->GetGravity().Length() * kStep;
+    const float towards = c.y >= kGroundY ? -v.y : v.y;
+    const float vertical = reach + 2 * (std::fmax(towards, 0.f) + fall) * kStep + 0.25f;
+    const float horizontal = reach + 2 * (std::fabs(v.x) + fall) * kStep + 0.25f;
+    return c.x + horizontal >= 0 && c.x - horizontal <= m_groundEnd && std::fabs(c.y - kGroundY) <= vertical;
 }
 
 void Box2dHandler::takeOff(b2Body* body)

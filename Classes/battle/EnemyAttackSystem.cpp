@@ -47,7 +47,7 @@ void EnemyAttackSystem::attack(GameScene* s, Enemy* e)
     if (!mqd_player || !s->gameMap)
         return;
     hanle_enemy_attack(s, e);
-    const std::string gameOver = "GameScene::GameScene_gameOver";
+    static const std::string gameOver = "GameScene::GameScene_gameOver";
     if (s->systems().tasks->enemyCheck(s, e) && !s->gameOverLatched() && !s->isScheduled(gameOver))
         s->scheduleOnce([s](float dt) { s->GameScene_gameOver(dt); }, gameOver, 0.8f);
 }
