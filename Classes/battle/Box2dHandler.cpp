@@ -147,21 +147,27 @@ void Box2dHandler::restIfStill(b2Body* body, B2Sprite* sprite)
 
 bool Box2dHandler::nearGround(const b2Body* body) const
 {
-    const b2Fixture* fixture = body->GetFixtureList();
-    const b2Shape* shape = fixture ? fixture->GetShape() : nullptr;
-    if (!shape || fixture->GetNext())
+    B2Sprite* sprite = spriteOf(body);
+    if (!sprite)
         return true;
-    float reach = 0;
-    if (shape->GetType() == b2Shape::e_circle) {
-        reach = shape->m_radius + static_cast<const b2CircleShape*>(shape)->m_p.Length();
-    } else if (shape->GetType() == b2Shape::e_polygon) {
-        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-        for (int i = 0; i < polygon->m_count; ++i)
-            reach = std::fmax(reach, polygon->m_vertices[i].Length());
-        reach += polygon->m_radius;
-    } else {
-        return true;
+    if (sprite->reach < 0) {
+        const b2Fixture* fixture = body->GetFixtureList();
+        const b2Shape* shape = fixture ? fixture->GetShape() : nullptr;
+        if (!shape || fixture->GetNext())
+            return true;
+        if (shape->GetType() == b2Shape::e_circle) {
+            sprite->reach = shape->m_radius + static_cast<const b2CircleShape*>(shape)->m_p.Length();
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            float r = 0;
+            for (int i = 0; i < polygon->m_count; ++i)
+                r = std::fmax(r, polygon->m_vertices[i].Length());
+            sprite->reach = r + polygon->m_radius;
+        } else {
+            return true;
+        }
     }
+    const float reach = sprite->reach;
     // Two steps of travel towards the ground line and a quarter of a metre to spare: a contact
     // matters from a centimetre on, and Box2D finds it within the step that closes the gap.
     const b2Vec2 c = body->GetWorldCenter(), v = body->GetLinearVelocity();
@@ -264,6 +270,7 @@ void Box2dHandler::addFixtureForSprite(B2Sprite* sprite, double density, float f
     def.filter.maskBits = 0xFFFF;
     def.filter.groupIndex = -2; // fragments never hit each other, only the ground
     sprite->getB2Body()->CreateFixture(&def);
+    sprite->reach = -1; // measured again by nearGround
 }
 
 void Box2dHandler::removeChildAndBox2dBodySafely(zge::Node* parent, B2Sprite* sprite)
