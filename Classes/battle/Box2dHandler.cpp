@@ -128,7 +128,8 @@ void Box2dHandler::restIfStill(b2Body* body, B2Sprite* sprite)
     // moves it once it lies still: no other piece touches it, and the ground is static. So it is put
     // to rest by hand, by Box2D's own test for sleep, and keeps its "no sleeping" flag for the blasts.
     const float v = body->GetLinearVelocity().LengthSquared(), w = body->GetAngularVelocity();
-    if (v > b2_linearSleepTolerance * b2_linearSleepTolerance || w * w > b2_angularSleepTolerance * b2_angularSleepTolerance) {
+    if (v > b2_linearSleepTolerance * b2_linearSleepTolerance ||
+        w * w > b2_angularSleepTolerance * b2_angularSleepTolerance) {
         sprite->stillTime = 0;
         return;
     }

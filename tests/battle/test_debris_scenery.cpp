@@ -133,7 +133,7 @@ TEST_F(DebrisTest, PiecesFollowBox2dToTheBitWhereverTheyAreAndRestOnceStill)
     map()->load_enemy_hitBox2dEffect(400, 600, 0, 1.f, 0.3f, 0.4f, 0.6f);
     map()->load_enemy_hitBox2dEffect(700, 250, 0, 1.f, 0.6f, 0.1f, 0.3f);
     map()->load_enemy_hitBox2dEffect(2 * width + 50, 300, 0, 1.f, 0.3f, 0.4f, 0.5f); // falls past the end
-    map()->load_enemyBarrier_hitBox2dEffect(1200, 200, 0, 1.f, 0.9f, 0.f, 0.f);       // drops and lies still
+    map()->load_enemyBarrier_hitBox2dEffect(1200, 200, 0, 1.f, 0.9f, 0.f, 0.f);      // drops and lies still
     reference.SetGravity(handler()->getWorld()->GetGravity());
     std::vector<std::pair<B2Sprite*, b2Body*>> pairs;
     for (B2Sprite* s : debris()) {
