@@ -16,6 +16,15 @@
 #include "zge/Harness.h"
 #include "zge/Log.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LEVEL_PROFILE_ON() CALLGRIND_START_INSTRUMENTATION
+#define LEVEL_PROFILE_OFF() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define LEVEL_PROFILE_ON()
+#define LEVEL_PROFILE_OFF()
+#endif
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -155,7 +164,13 @@ int main(int argc, char** argv)
     registerBattleHarness(kLevel);
     zge::Harness::addCommand("mark", [](const std::vector<std::string>&, std::ostream&, std::string&) {
         g_marks.push_back({std::chrono::steady_clock::now(), zge::Clock::nowMs()});
+        // Under `valgrind --tool=callgrind --instr-atstart=no` only the timed part of the rounds after
+        // the first is counted: the first also pays the process's one-time loads (pictures, fonts).
+        static int timedParts = 0;
+        if (g_marks.size() == 1 && timedParts++ > 0)
+            LEVEL_PROFILE_ON();
         if (g_marks.size() == 2) {
+            LEVEL_PROFILE_OFF();
             std::ostringstream state;
             std::string error;
             zge::Harness::runCommand({"state"}, state, error);

@@ -29,6 +29,10 @@ public:
 
     int32_t createTime = 0;
     int32_t latestCheckTime = 0;
+    /// Simulated seconds its body has stayed still (Box2dHandler rests it after a while).
+    float stillTime = 0;
+    /// How far its shape reaches from the body's origin, in metres; below 0 until Box2dHandler measured it.
+    float reach = -1;
 
 private:
     b2Body* m_body = nullptr;

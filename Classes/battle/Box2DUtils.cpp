@@ -3,7 +3,9 @@
 #include "battle/ExplosionQueryCallback.h"
 #include "ZombileTools/RandomTools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <functional>
 
 const float Box2DUtils::kAnglesA[20] = {5,   10, 130, 15, 135, 20, 140, 25, 145, 30,
@@ -21,7 +23,14 @@ void pushOnce(b2World* world, const b2Vec2& centre, float radius, const std::fun
     box.lowerBound = centre - b2Vec2(radius, radius);
     box.upperBound = centre + b2Vec2(radius, radius);
     world->QueryAABB(&query, box);
-    for (b2Body* body : query.foundBodies()) {
+    // Pushed in the order they were made, not in the broad phase's, which hangs on the tree's whole
+    // history: the same blast then draws the same impulses for the same pieces whatever else moved.
+    std::vector<b2Body*> found;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) // newest first
+        if (std::find(query.foundBodies().begin(), query.foundBodies().end(), b) != query.foundBodies().end())
+            found.push_back(b);
+    std::reverse(found.begin(), found.end());
+    for (b2Body* body : found) {
         if (!body->IsSleepingAllowed())
             continue;
         body->SetSleepingAllowed(false);

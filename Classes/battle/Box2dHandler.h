@@ -70,12 +70,18 @@ private:
         void DrawPoint(const b2Vec2&, float, const b2Color&) override {}
     };
     static B2Sprite* spriteOf(const b2Body* body);
+    bool anyAwake() const;
+    void restIfStill(b2Body* body, B2Sprite* sprite);
+    bool nearGround(const b2Body* body) const;
+    void takeOff(b2Body* body);
+    void fly(b2Body* body, B2Sprite* sprite) const;
     int countSprites(bool shells) const;
 
     // The handler owns its world: it goes with the map.
     std::unique_ptr<b2World> m_world;
     DebugDraw m_debugDraw;
     b2Body* m_ground = nullptr;
+    float m_groundEnd = 0; // metres
     // Parents of the sprites; the handler is their child or sibling, so plain pointers.
     zge::Node* m_objectLayer = nullptr;
     zge::Node* m_frontLayer = nullptr;

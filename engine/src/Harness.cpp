@@ -294,15 +294,24 @@ Node* Harness::findNodeByKey(const std::string& key)
 
 std::vector<std::string> Harness::splitLine(const std::string& line)
 {
+    // Split by hand: a string stream per line cost more than many of the commands it reads.
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    for (size_t at = 0; at < line.size();) {
+        while (at < line.size() && space(line[at]))
+            ++at;
+        if (at == line.size())
+            break;
+        size_t end = at;
+        while (end < line.size() && !space(line[end]))
+            ++end;
+        std::string word = line.substr(at, end - at);
+        at = end;
         bool tagKey = words.size() == 1 && words[0] == "tap-node" && word.size() > 1 &&
                       word.find_first_not_of("0123456789", 1) == std::string::npos;
         if (word[0] == '#' && !tagKey)
             break;
-        words.push_back(word);
+        words.push_back(std::move(word));
     }
     return words;
 }

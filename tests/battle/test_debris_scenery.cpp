@@ -115,6 +115,76 @@ TEST_F(DebrisTest, FragmentsFallToTheGroundLineAndOnlyTheFirstBlastPushesThem)
     EXPECT_FLOAT_EQ(after.y, before.y);
 }
 
+TEST_F(DebrisTest, PiecesFollowBox2dToTheBitWhereverTheyAreAndRestOnceStill)
+{
+    enter(2);
+    waitReady();
+    const float width = zge::Director::getInstance()->getWinSize().width;
+    // A reference world as the handler's: the same ground, each piece copied as it was thrown, and
+    // nothing but Box2D's own step. High throws are flown by the handler, not by Box2D.
+    b2World reference(handler()->getWorld()->GetGravity());
+    reference.SetAllowSleeping(true);
+    reference.SetContinuousPhysics(true);
+    b2BodyDef groundDef;
+    b2Body* ground = reference.CreateBody(&groundDef);
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(0, 120 / PTM_RATIO), b2Vec2(2 * width / PTM_RATIO, 120 / PTM_RATIO));
+    ground->CreateFixture(&edge, 0);
+    map()->load_enemy_hitBox2dEffect(400, 600, 0, 1.f, 0.3f, 0.4f, 0.6f);
+    map()->load_enemy_hitBox2dEffect(700, 250, 0, 1.f, 0.6f, 0.1f, 0.3f);
+    map()->load_enemy_hitBox2dEffect(2 * width + 50, 300, 0, 1.f, 0.3f, 0.4f, 0.5f); // falls past the end
+    map()->load_enemyBarrier_hitBox2dEffect(1200, 200, 0, 1.f, 0.9f, 0.f, 0.f);      // drops and lies still
+    reference.SetGravity(handler()->getWorld()->GetGravity());
+    std::vector<std::pair<B2Sprite*, b2Body*>> pairs;
+    for (B2Sprite* s : debris()) {
+        const b2Body* b = s->getB2Body();
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.allowSleep = b->IsSleepingAllowed();
+        b2Body* copy = reference.CreateBody(&def);
+        b2MassData mass{1, b2Vec2(0.1f, 0.1f), 0};
+        copy->SetMassData(&mass);
+        const b2Fixture* f = b->GetFixtureList();
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.density = f->GetDensity();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.filter = f->GetFilterData();
+        copy->CreateFixture(&fd);
+        copy->SetLinearVelocity(b->GetLinearVelocity());
+        copy->SetAngularVelocity(b->GetAngularVelocity());
+        pairs.emplace_back(s, copy);
+    }
+    ASSERT_GE(pairs.size(), 13u);
+    bool flown = false, rested = false;
+    for (int frame = 0; frame < 170; ++frame) { // within the pieces' 3 s
+        frames(1);
+        reference.Step(0.025f, 8, 8);
+        reference.ClearForces();
+        for (auto& [s, copy] : pairs) {
+            flown |= !s->getB2Body()->IsEnabled();
+            rested |= !s->getB2Body()->IsAwake();
+            // Box2D sleeps none of them; at rest ours may, so only moving pieces must match exactly.
+            if (!s->getB2Body()->IsAwake() && s->getB2Body()->IsEnabled()) {
+                EXPECT_LT(copy->GetLinearVelocity().Length(), b2_linearSleepTolerance);
+                EXPECT_NEAR(s->getPositionX(), copy->GetPosition().x * PTM_RATIO, 1.f);
+                continue;
+            }
+            ASSERT_EQ(s->getPositionX(), copy->GetPosition().x * PTM_RATIO) << "frame " << frame;
+            ASSERT_EQ(s->getPositionY(), copy->GetPosition().y * PTM_RATIO) << "frame " << frame;
+            ASSERT_EQ(s->getRotation(), -0.5f * copy->GetAngle() * 180.f / b2_pi) << "frame " << frame;
+        }
+    }
+    EXPECT_TRUE(flown);
+    EXPECT_TRUE(rested);
+    // A resting piece still may not sleep by Box2D's rule: a blast leaves it alone.
+    for (B2Sprite* s : debris())
+        EXPECT_FALSE(s->getB2Body()->IsSleepingAllowed());
+}
+
 TEST_F(DebrisTest, APieceBeyondTwiceTheWindowFallsThrough)
 {
     enter(2);
