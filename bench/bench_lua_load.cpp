@@ -152,7 +152,9 @@ int main(int argc, char** argv)
     const char* root = std::getenv("ZOMBIE_BENCH_RESOURCES");
     g_root = root && *root ? root : std::string(ZOMBIE_SOURCE_DIR) + "/Resources";
     zge::FileUtils::instance().setResourceRoot(g_root);
-    zge::setLogSink([](zge::LogLevel, const std::string&) {});  // the loader's log lines are not the cost
+    // Logged as the game logs (warnings and errors to stderr, debug lines dropped unformatted): a
+    // sink would format every debug line of the loader, which the game never pays.
+    zge::setLogLevel(zge::LogLevel::Warning);
     if (chdir(g_root.c_str()) != 0) {
         std::perror("bench_lua_load: resources");
         return 1;
