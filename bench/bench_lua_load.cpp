@@ -82,6 +82,14 @@ void BM_gameLoadScriptsOnly(benchmark::State& state)
         state.SkipWithError("some scripts did not load");
 }
 
+void BM_gameTextTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadString::getInstance()->parse("btn0"));
+        ReadString::resetForTesting();
+    }
+}
+
 std::vector<std::string> scriptPaths()
 {
     std::vector<std::string> paths;
@@ -170,6 +178,7 @@ void BM_lua51Interpreter(benchmark::State& state)
 
 BENCHMARK(BM_gameLoadScriptsAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gameLoadScriptsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_gameTextTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_plainLuaInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_plainTextParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_lua51Interpreter)->Unit(benchmark::kMillisecond)->UseRealTime();
