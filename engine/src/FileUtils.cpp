@@ -112,7 +112,7 @@ std::optional<std::string> readWhole(const std::string& path, bool regularOnly)
     size_t used = 0;
     for (;;) {
         if (used == out.size())
-            out.resize(out.size() * 2);  // the file grew since fstat, or it has no size
+            out.resize(out.size() * 2); // the file grew since fstat, or it has no size
         ssize_t n = ::read(fd, &out[used], out.size() - used);
         if (n < 0 && errno == EINTR)
             continue;

@@ -181,7 +181,8 @@ Compiled compileResource(lua_State* L, const std::string& name, std::string& err
         lua_pushfstring(L, "%s: cannot be read", name.c_str());
         return Compiled::Failed;
     }
-    if (!sign.empty() && stream.headLength >= sign.size() && std::memcmp(stream.buffer, sign.data(), sign.size()) == 0) {
+    if (!sign.empty() && stream.headLength >= sign.size() &&
+        std::memcmp(stream.buffer, sign.data(), sign.size()) == 0) {
         // Enciphered: it is deciphered whole.
         ::close(fd);
         auto data = LuaStack::loadScriptData(name, registryString(L, kKeySlot), sign, &error);

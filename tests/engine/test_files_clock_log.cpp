@@ -43,7 +43,9 @@ TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
     EXPECT_FALSE(fu.getFileData("../" + root.filename().string() + "/lua/a.lua").has_value());
     EXPECT_TRUE(fu.fullPathForFilename("../x").empty());
     // Only files: a folder gives nothing, and so does a pipe, at once rather than waiting on it.
-    { std::ofstream(root / "empty.txt"); }
+    {
+        std::ofstream(root / "empty.txt");
+    }
     EXPECT_EQ(fu.getFileData("empty.txt"), std::string());
     EXPECT_FALSE(fu.getFileData("lua").has_value());
     ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);

@@ -79,9 +79,9 @@ TEST(LuaStack, TheLoaderReadsLongScriptsWholeAndRefusesWhatIsNotAFile)
     longScript += "last = rows[#rows].id";
     dir.write("lua/long.lua", longScript);
     dir.write("lua/empty.lua", "");
-    dir.write("lua/tiny.lua", "t=1");  // shorter than the cipher's sign
+    dir.write("lua/tiny.lua", "t=1"); // shorter than the cipher's sign
     std::filesystem::create_directories(dir.path() / "lua" / "folder.lua");
-    ASSERT_EQ(mkfifo((dir.path() / "lua" / "pipe.lua").c_str(), 0600), 0);  // would block a reader for ever
+    ASSERT_EQ(mkfifo((dir.path() / "lua" / "pipe.lua").c_str(), 0600), 0); // would block a reader for ever
 
     auto& files = zge::FileUtils::instance();
     const std::string oldRoot = files.resourceRoot();
