@@ -9,9 +9,8 @@
 //          sets it), luaL_dofile of each of the 29 files, then the text table read through an
 //          ifstream and parsed by rapidjson's Document::Parse with its default flags.
 // Both sides end with the same tables and texts (checked before the headline) and close what they
-// made before the other side runs. The benchmark cases
-// give the parts, and the lua5.1 interpreter as a program of its own for reference (its process
-// start is not part of our cost).
+// made before the other side runs. The benchmark cases time each piece on its own, and the lua5.1
+// interpreter as a program of its own for reference (its process start is not part of our cost).
 #include "BenchFigure.h"
 
 #include "data/LuaDataMgr.h"
