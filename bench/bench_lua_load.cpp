@@ -1,7 +1,15 @@
-// Start-up cost of the configuration: the game's load of all 29 scripts and the text table. The
-// headline holds it to the plain Lua library running the same 29 files in this same process (a fresh
-// state with the standard libraries, luaL_dofile of each), plus a plain parse of the same text table:
-// like for like, the two sides taken in turn. The benchmark cases give the parts, and the lua5.1
+// Start-up cost of the configuration: the game's load of all 29 scripts and the text table, held to
+// the plain Lua library and rapidjson doing the same work on the same files in this same process,
+// the two sides taken in turn.
+//   game:  LuaDataMgr::loadAllLua on a fresh data state (base, table, string, math and package for
+//          require; the memory cap, the instruction budget, our resource loader; collection paused
+//          while the tables are built, as the game loads), then ReadString reading and parsing
+//          DataJson/userData.json (depth-limited) and one lookup.
+//   plain: luaL_newstate + luaL_openlibs (every library, the default allocator, collection as Lua
+//          sets it), luaL_dofile of each of the 29 files, then the text table read through an
+//          ifstream and parsed by rapidjson's Document::Parse with its default flags.
+// Both sides end with the same tables and texts (checked before the headline) and close what they
+// made before the other side runs. The benchmark cases time each piece on its own, and the lua5.1
 // interpreter as a program of its own for reference (its process start is not part of our cost).
 #include "BenchFigure.h"
 
@@ -33,27 +41,51 @@ namespace {
 
 std::string g_root;
 
-void gameLoad()
+// One load as the game makes it, then closed as the plain side closes its state, so that neither
+// side runs on top of what the other left behind. True when every script and the texts loaded.
+bool gameLoad()
 {
-    LuaDataMgr::getInstance()->resetForTesting();
-    ReadString::resetForTesting();
-    LuaDataMgr::getInstance()->loadAllLua();
+    auto* mgr = LuaDataMgr::getInstance();
+    mgr->loadAllLua();
     benchmark::DoNotOptimize(ReadString::getInstance()->parse("btn0"));
+    const bool whole = mgr->failures().empty() && ReadString::getInstance()->isLoaded();
+    mgr->resetForTesting();
+    ReadString::resetForTesting();
+    return whole;
+}
+
+bool gameScriptsOnly()
+{
+    auto* mgr = LuaDataMgr::getInstance();
+    mgr->loadAllLua();
+    const bool whole = mgr->failures().empty();
+    mgr->resetForTesting();
+    return whole;
 }
 
 void BM_gameLoadScriptsAndTexts(benchmark::State& state)
 {
+    bool whole = true;
     for (auto _ : state)
-        gameLoad();
-    if (!LuaDataMgr::getInstance()->failures().empty())
-        state.SkipWithError("some scripts did not load");
+        whole = gameLoad() && whole;
+    if (!whole)
+        state.SkipWithError("some scripts or the texts did not load");
 }
 
 void BM_gameLoadScriptsOnly(benchmark::State& state)
 {
+    bool whole = true;
+    for (auto _ : state)
+        whole = gameScriptsOnly() && whole;
+    if (!whole)
+        state.SkipWithError("some scripts did not load");
+}
+
+void BM_gameTextTable(benchmark::State& state)
+{
     for (auto _ : state) {
-        LuaDataMgr::getInstance()->resetForTesting();
-        LuaDataMgr::getInstance()->loadAllLua();
+        benchmark::DoNotOptimize(ReadString::getInstance()->parse("btn0"));
+        ReadString::resetForTesting();
     }
 }
 
@@ -66,18 +98,23 @@ std::vector<std::string> scriptPaths()
 }
 
 // The same files through luaL_dofile in a fresh state, without our loader or a process start.
-void plainLua(const std::vector<std::string>& paths)
+// Returns how many failed, so that the headline can tell it compares whole loads.
+int plainLua(const std::vector<std::string>& paths)
 {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
+    int failed = 0;
     for (const auto& p : paths)
-        if (luaL_dofile(L, p.c_str()) != 0)
+        if (luaL_dofile(L, p.c_str()) != 0) {
             lua_pop(L, 1);
+            ++failed;
+        }
     lua_close(L);
+    return failed;
 }
 
-// The text table read and parsed by rapidjson, nothing more.
-void plainTextParse()
+// The text table read and parsed by rapidjson, nothing more. True when it parsed.
+bool plainTextParse()
 {
     std::ifstream in(g_root + "/DataJson/userData.json", std::ios::binary);
     std::ostringstream bytes;
@@ -85,20 +122,20 @@ void plainTextParse()
     const std::string text = bytes.str();
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
-    benchmark::DoNotOptimize(doc.IsArray());
+    return doc.IsArray();
 }
 
 void BM_plainLuaInProcess(benchmark::State& state)
 {
     const std::vector<std::string> paths = scriptPaths();
     for (auto _ : state)
-        plainLua(paths);
+        benchmark::DoNotOptimize(plainLua(paths));
 }
 
 void BM_plainTextParse(benchmark::State& state)
 {
     for (auto _ : state)
-        plainTextParse();
+        benchmark::DoNotOptimize(plainTextParse());
 }
 
 std::string interpreterChunk()
@@ -140,6 +177,7 @@ void BM_lua51Interpreter(benchmark::State& state)
 
 BENCHMARK(BM_gameLoadScriptsAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gameLoadScriptsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_gameTextTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_plainLuaInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_plainTextParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_lua51Interpreter)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -152,7 +190,9 @@ int main(int argc, char** argv)
     const char* root = std::getenv("ZOMBIE_BENCH_RESOURCES");
     g_root = root && *root ? root : std::string(ZOMBIE_SOURCE_DIR) + "/Resources";
     zge::FileUtils::instance().setResourceRoot(g_root);
-    zge::setLogSink([](zge::LogLevel, const std::string&) {});  // the loader's log lines are not the cost
+    // Logged as the game logs (warnings and errors to stderr, debug lines dropped unformatted): a
+    // sink would format every debug line of the loader, which the game never pays.
+    zge::setLogLevel(zge::LogLevel::Warning);
     if (chdir(g_root.c_str()) != 0) {
         std::perror("bench_lua_load: resources");
         return 1;
@@ -165,22 +205,17 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     // The headline is measured here, apart from the cases above, so no flag of theirs changes it.
-    gameLoad();
-    if (!LuaDataMgr::getInstance()->failures().empty()) {
-        std::fprintf(stderr, "bench_lua_load: some scripts did not load\n");
+    const std::vector<std::string> paths = scriptPaths();
+    if (!gameLoad() || plainLua(paths) != 0 || !plainTextParse()) {
+        std::fprintf(stderr, "bench_lua_load: the scripts or the text table did not load whole\n");
         return 1;
     }
-    const std::vector<std::string> paths = scriptPaths();
     const auto plainBoth = [&] {
         plainLua(paths);
         plainTextParse();
     };
-    const auto scriptsOnly = [] {
-        LuaDataMgr::getInstance()->resetForTesting();
-        LuaDataMgr::getInstance()->loadAllLua();
-    };
     std::vector<double> both = bench::interleavedRatios(21, 10, gameLoad, plainBoth);
-    std::vector<double> scripts = bench::interleavedRatios(21, 10, scriptsOnly, [&] { plainLua(paths); });
+    std::vector<double> scripts = bench::interleavedRatios(21, 10, gameScriptsOnly, [&] { plainLua(paths); });
     std::printf("the 29 scripts alone, game loader / luaL_dofile in-process: median %.3f (min %.3f)\n",
                 bench::median(scripts), bench::minimum(scripts));
     bench::printFigure("script load (29 scripts + text table) / plain Lua and rapidjson on the same files", both, "x",

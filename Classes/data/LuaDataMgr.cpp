@@ -85,9 +85,12 @@ lua_State* LuaDataMgr::getL(const char* fileName)
 bool LuaDataMgr::loadCFLua(const char* path, bool reportMissing, int)
 {
     zge::logDebug("loadCFLua %s", path);
+    if (doLuaDoFile(m_dataState, path))
+        return true;
+    // Asked only once the load failed, so that a start does not look each script up twice.
     if (reportMissing && !zge::FileUtils::instance().isFileExist(path))
         zge::logError("loadCFLua: script %s is missing; its tables will be absent", path);
-    return doLuaDoFile(m_dataState, path);
+    return false;
 }
 
 bool LuaDataMgr::doLuaDoFile(lua_State* state, const char* path)

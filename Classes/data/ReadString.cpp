@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,8 +19,7 @@ ReadString* g_reader = nullptr;
 int ReadString::languageConfig = 1;
 
 struct ReadString::Doc {
-    // UTF-8, pooled allocation, a 1024-byte parse stack to start with.
-    rapidjson::Document document{nullptr, 1024};
+    rapidjson::Document document;
 };
 
 ReadString::ReadString() : m_doc(new Doc) {}
@@ -47,6 +48,50 @@ ReadString* ReadString::creat(std::string path)
     return nullptr;
 }
 
+namespace {
+
+// The table is an array of flat objects: anything nested deeper is not a text table, and the
+// recursive parser must not follow a corrupt file down until the stack runs out.
+constexpr int kMaxDepth = 32;
+
+// The document's own parse handler, stopping the parse once arrays and objects nest too deep. The
+// recursive parser with this check is what a plain parse costs; the iterative one was slower.
+struct DepthLimitedHandler {
+    rapidjson::Document& doc;
+    int depth = 0;
+    bool tooDeep = false;
+
+    bool enter()
+    {
+        tooDeep = ++depth > kMaxDepth;
+        return !tooDeep;
+    }
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t u) { return doc.Uint64(u); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n)
+    {
+        --depth;
+        return doc.EndObject(n);
+    }
+    bool StartArray() { return enter() && doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n)
+    {
+        --depth;
+        return doc.EndArray(n);
+    }
+};
+
+} // namespace
+
 bool ReadString::init(std::string path)
 {
     auto data = zge::FileUtils::instance().getFileData(path);
@@ -56,11 +101,22 @@ bool ReadString::init(std::string path)
     }
     // Whatever follows the array's closing bracket (padding, stray bytes) is not part of the table.
     size_t last = data->rfind(']');
-    std::string kept = last == std::string::npos ? std::string() : data->substr(0, last + 1);
-    m_doc->document.Parse<rapidjson::kParseIterativeFlag>(kept.c_str(), kept.size()); // no recursion on deep nesting
-    if (m_doc->document.HasParseError()) {
-        zge::logError("ReadString: %s does not parse at offset %zu: %s", path.c_str(),
-                      m_doc->document.GetErrorOffset(), rapidjson::GetParseError_En(m_doc->document.GetParseError()));
+    size_t length = last == std::string::npos ? 0 : last + 1;
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto parse = [&](rapidjson::Document& doc) {
+        DepthLimitedHandler handler{doc};
+        rapidjson::MemoryStream bytes(data->data(), length);
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        rapidjson::Reader reader;
+        result = reader.Parse(in, handler);
+        tooDeep = handler.tooDeep;
+        return !result.IsError();
+    };
+    m_doc->document.Populate(parse);
+    if (result.IsError()) {
+        zge::logError("ReadString: %s does not parse at offset %zu: %s", path.c_str(), result.Offset(),
+                      tooDeep ? "nested too deeply" : rapidjson::GetParseError_En(result.Code()));
         m_doc->document.SetNull();
         return false;
     }

@@ -2,11 +2,14 @@
 
 #include "zge/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -87,27 +90,55 @@ bool FileUtils::isFileExist(const std::string& name) const
     return fs::is_regular_file(full, ec);
 }
 
-std::optional<std::string> FileUtils::readPath(const std::string& path)
+namespace {
+
+// One buffer of the file's size and one read: a stream would grow its buffer by doubling and then
+// copy it out, which on the larger scripts costs fresh pages every time. With `regularOnly`, the
+// file's type is checked on the open file itself (one lookup, not two), and a pipe or device is
+// refused without blocking on it.
+std::optional<std::string> readWhole(const std::string& path, bool regularOnly)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode))) {
+        ::close(fd);
         return std::nullopt;
-    return ss.str();
+    }
+    std::string out;
+    // Pipes and the like report no size: they are read in steps until their end.
+    out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096);
+    size_t used = 0;
+    for (;;) {
+        if (used == out.size())
+            out.resize(out.size() * 2); // the file grew since fstat, or it has no size
+        ssize_t n = ::read(fd, &out[used], out.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(used);
+    return out;
 }
+
+} // namespace
+
+std::optional<std::string> FileUtils::readPath(const std::string& path) { return readWhole(path, false); }
 
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const
 {
     std::string full = fullPathForFilename(name);
     if (full.empty())
         return std::nullopt;
-    std::error_code ec;
-    if (!fs::is_regular_file(full, ec))
-        return std::nullopt;
-    return readPath(full);
+    return readWhole(full, true);
 }
 
 } // namespace zge

@@ -6,8 +6,15 @@
 
 #include <lua.hpp>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zge {
 
@@ -28,23 +35,63 @@ std::string registryString(lua_State* L, const char* slot)
     return out;
 }
 
-// Every state shares one allowance, so that a script building strings or tables without end gets
-// a memory error instead of taking the machine's memory.
-std::atomic<size_t> g_luaBytes{0};
+// Each state keeps its own count, so that a script building strings or tables without end gets a
+// memory error instead of taking the machine's memory. A plain field of the state's own: a state is
+// only ever used by one thread at a time, and a shared atomic cost a locked add on every allocation.
+struct MemoryAccount {
+    size_t used = 0;
+};
 
-void* cappedAlloc(void*, void* ptr, size_t osize, size_t nsize)
+void* cappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
 {
+    auto* account = static_cast<MemoryAccount*>(ud);
     if (nsize == 0) {
         std::free(ptr);
-        g_luaBytes -= osize;
+        account->used -= osize;
         return nullptr;
     }
-    if (nsize > osize && g_luaBytes.load() + (nsize - osize) > LuaStack::kMemoryLimit)
+    if (nsize > osize && account->used + (nsize - osize) > LuaStack::kMemoryLimit)
         return nullptr;
     void* p = std::realloc(ptr, nsize);
     if (p)
-        g_luaBytes += nsize - osize; // wraps back correctly when shrinking
+        account->used += nsize - osize; // wraps back correctly when shrinking
     return p;
+}
+
+// The closing state's last frees, once its account is gone.
+void* uncountedAlloc(void*, void* ptr, size_t, size_t nsize)
+{
+    if (nsize == 0) {
+        std::free(ptr);
+        return nullptr;
+    }
+    return std::realloc(ptr, nsize);
+}
+
+const char* const kAccountSlot = "zge.memoryAccount";
+
+// The account lives in a userdata anchored in the registry, so it goes with the state whoever
+// closes it. lua_close runs this finalizer before it frees the rest: from then on nothing is
+// counted, and the account's own block may go at any time.
+int releaseAccount(lua_State* L)
+{
+    void* ud = nullptr;
+    if (lua_getallocf(L, &ud) == cappedAlloc && ud == lua_touserdata(L, 1))
+        lua_setallocf(L, uncountedAlloc, nullptr);
+    return 0;
+}
+
+// Moves the count kept while the state was being made into its anchored account.
+void anchorAccount(lua_State* L, MemoryAccount* bootstrap)
+{
+    auto* account = static_cast<MemoryAccount*>(lua_newuserdata(L, sizeof(MemoryAccount)));
+    lua_newtable(L);
+    lua_pushcfunction(L, releaseAccount);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_REGISTRYINDEX, kAccountSlot);
+    new (account) MemoryAccount(*bootstrap);
+    lua_setallocf(L, cappedAlloc, account);
 }
 
 // Precompiled chunks are refused: Lua 5.1 does not verify bytecode, so a damaged one can corrupt memory.
@@ -61,24 +108,120 @@ bool loadChunk(lua_State* L, const std::string& data, const std::string& chunkNa
     return luaL_loadbuffer(L, data.data(), data.size(), chunkName.c_str()) == 0;
 }
 
+// A plain script goes to the parser in steps through one small buffer, as luaL_loadfile does: a
+// buffer of the whole file cost a fresh allocation and a cold copy of every script.
+struct ScriptStream {
+    int fd = -1;
+    size_t headLength = 0; // read ahead to look for the cipher's sign
+    bool headPending = true;
+    bool failed = false;
+    char buffer[16384];
+};
+
+const char* readScriptStep(lua_State*, void* ud, size_t* size)
+{
+    auto* s = static_cast<ScriptStream*>(ud);
+    if (s->headPending) {
+        s->headPending = false;
+        *size = s->headLength;
+        return s->buffer;
+    }
+    ssize_t n;
+    do
+        n = ::read(s->fd, s->buffer, sizeof s->buffer);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        s->failed = true; // told apart from the end, so a cut-off script is not taken for a whole one
+        n = 0;
+    }
+    *size = static_cast<size_t>(n);
+    return s->buffer;
+}
+
+// Fills the head with at least `wanted` bytes, or up to the end of the file.
+bool readHead(ScriptStream& s, size_t wanted)
+{
+    while (s.headLength < wanted) {
+        ssize_t n = ::read(s.fd, s.buffer + s.headLength, sizeof s.buffer - s.headLength);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        s.headLength += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class Compiled { Yes, NotFound, Failed };
+
+// Compiles resource `name` into a function on the stack (Yes); NotFound leaves the explanation in
+// `error` and the stack alone; Failed leaves the message on the stack.
+Compiled compileResource(lua_State* L, const std::string& name, std::string& error)
+{
+    const std::string chunkName = "@" + name;
+    const std::string full = FileUtils::instance().fullPathForFilename(name);
+    // Not blocking: a pipe or device in the resources is refused, not waited on.
+    int fd = full.empty() ? -1 : ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        error = "no resource file '" + name + "'";
+        return Compiled::NotFound;
+    }
+    ScriptStream stream;
+    stream.fd = fd;
+    const std::string sign = registryString(L, kSignSlot);
+    if (!readHead(stream, std::max<size_t>(sign.size(), 1))) {
+        ::close(fd);
+        lua_pushfstring(L, "%s: cannot be read", name.c_str());
+        return Compiled::Failed;
+    }
+    if (!sign.empty() && stream.headLength >= sign.size() &&
+        std::memcmp(stream.buffer, sign.data(), sign.size()) == 0) {
+        // Enciphered: it is deciphered whole.
+        ::close(fd);
+        auto data = LuaStack::loadScriptData(name, registryString(L, kKeySlot), sign, &error);
+        if (!data)
+            return Compiled::NotFound;
+        return loadChunk(L, *data, chunkName) ? Compiled::Yes : Compiled::Failed;
+    }
+    if (stream.headLength > 0 && stream.buffer[0] == LUA_SIGNATURE[0]) {
+        ::close(fd);
+        lua_pushfstring(L, "%s: precompiled scripts are not accepted", name.c_str());
+        return Compiled::Failed;
+    }
+    const int status = lua_load(L, readScriptStep, &stream, chunkName.c_str());
+    ::close(fd);
+    if (stream.failed) {
+        lua_pop(L, 1);
+        lua_pushfstring(L, "%s: cannot be read", name.c_str());
+        return Compiled::Failed;
+    }
+    return status == 0 ? Compiled::Yes : Compiled::Failed;
+}
+
 // package.loaders entry: the module name is the resource path itself.
 int resourceLoader(lua_State* L)
 {
     size_t len = 0;
     const char* nameData = luaL_checklstring(L, 1, &len);
-    bool compiled = false;
+    Compiled compiled;
     {
         std::string name(nameData, len);
         std::string error;
-        auto data = LuaStack::loadScriptData(name, registryString(L, kKeySlot), registryString(L, kSignSlot), &error);
-        if (!data) {
+        compiled = compileResource(L, name, error);
+        if (compiled == Compiled::NotFound) {
             // Lua 5.1 convention: a loader that cannot find the module returns an explanation.
             lua_pushfstring(L, "\n\t%s", error.c_str());
             return 1;
         }
-        compiled = loadChunk(L, *data, "@" + name);
     }
-    if (!compiled)
+    if (compiled == Compiled::Failed)
         return lua_error(L); // raised only once the strings above are gone
     return 1;
 }
@@ -125,13 +268,16 @@ bool protectedCall(lua_State* L, int nargs, const char* what, std::string* error
 
 lua_State* LuaStack::newDataState()
 {
-    lua_State* L = lua_newstate(cappedAlloc, nullptr);
+    // Counted on the stack until the state can hold its own account.
+    MemoryAccount bootstrap;
+    lua_State* L = lua_newstate(cappedAlloc, &bootstrap);
     if (!L)
         return nullptr;
     lua_atpanic(L, [](lua_State* S) -> int {
         logError("[LUA PANIC] %s", lua_tostring(S, -1) ? lua_tostring(S, -1) : "(no message)");
         std::abort();
     });
+    anchorAccount(L, &bootstrap);
     // Scripts are data: no files, processes or native modules. The package library stays only
     // for require, with its loaders cut down to preload and ours (addLuaLoader).
     const luaL_Reg libs[] = {{"", luaopen_base},

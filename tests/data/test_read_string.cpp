@@ -48,14 +48,18 @@ TEST(ReadString, LooksUpTheFirstEntryThatHasTheText)
 
 TEST(ReadString, MissingOrBrokenFilesGiveAnEmptyTableNotNothing)
 {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     struct Case {
         const char* name;
         const char* content;  // nullptr: no file at all
     } cases[] = {
         {"missing", nullptr},
         {"no bracket", R"({"id": "a", "content1": "b"})"},
-        {"last bracket inside a string", R"([{"id": "a", "content1": "x]y"})"},  // cut inside the string
+        {"last bracket inside a string", R"([{"id": "a", "content1": "x]y"})"}, // cut inside the string
         {"not json", "]"},
+        {"nested far too deep for a stack", deep.c_str()},
+        {"objects nested too deep",
+         R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[{"id": "a", "content1": "b"}]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])"},
     };
     for (const auto& c : cases) {
         TempDir dir("texts_bad");

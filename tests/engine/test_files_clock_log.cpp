@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,18 @@ TEST(FileUtils, ReadsResourcesAndMissingFilesGiveNothing)
     EXPECT_FALSE(fu.getFileData("lua/missing.lua").has_value());
     EXPECT_FALSE(fu.getFileData("../" + root.filename().string() + "/lua/a.lua").has_value());
     EXPECT_TRUE(fu.fullPathForFilename("../x").empty());
+    // Only files: a folder gives nothing, and so does a pipe, at once rather than waiting on it.
+    {
+        std::ofstream(root / "empty.txt");
+    }
+    EXPECT_EQ(fu.getFileData("empty.txt"), std::string());
+    EXPECT_FALSE(fu.getFileData("lua").has_value());
+    ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(fu.getFileData("pipe").has_value());
+    // A file that reports no size is read to its end all the same.
+    auto status = zge::FileUtils::readPath("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Pid:"), std::string::npos);
     fu.setResourceRoot(oldRoot);
     fs::remove_all(root);
 }

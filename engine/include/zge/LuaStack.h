@@ -16,7 +16,7 @@ class LuaStack {
 public:
     /// Scripts that run longer than this at one call are stopped with an error.
     static constexpr int kInstructionBudget = 20000000;
-    /// What all script states together may allocate; beyond it Lua reports "not enough memory".
+    /// What one script state may allocate; beyond it Lua reports "not enough memory".
     static constexpr size_t kMemoryLimit = size_t(512) << 20;
 
     /// A new state for content scripts: base (without file loading), table, string and math, and
