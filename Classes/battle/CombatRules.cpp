@@ -62,6 +62,13 @@ int heroBlastDamage(int hurtValue, float totalDefence)
     return d > 0 ? d : 5;
 }
 
+int heroLifeAfterHit(int life, int damage)
+{
+    if (life <= 0)
+        return 0;
+    return damage >= life ? 0 : life - std::max(damage, 0);
+}
+
 float heroTotalDefence()
 {
     const int hero = clampHeroIndex(gameHistoryData.currentHero);

@@ -26,6 +26,8 @@ DirectHit directHitDamage(int attack, float itemAttackBonus, bool skillActive, i
 int heroBlowDamage(int enemyAttack, float totalDefence);
 /// What a blast takes off the hero: 5 when his defence swallows it.
 int heroBlastDamage(int hurtValue, float totalDefence);
+/// The hero's life after losing `damage`: it stops at 0, where he dies.
+int heroLifeAfterHit(int life, int damage);
 /// The hero's total defence: his own, the defence item's and his saved defence bonus.
 float heroTotalDefence();
 /// The boxing hero's skill shields him from every blow.

@@ -48,7 +48,8 @@ void EnemyAttackSystem::attack(GameScene* s, Enemy* e)
         return;
     hanle_enemy_attack(s, e);
     const std::string gameOver = "GameScene::GameScene_gameOver";
-    if (s->systems().tasks->enemyCheck(s, e) && !s->gameOverLatched() && !s->isScheduled(gameOver))
+    // The win waits while the hero is down: kills stay counted, so it comes once he is revived.
+    if (!s->heroFallen() && s->systems().tasks->enemyCheck(s, e) && !s->gameOverLatched() && !s->isScheduled(gameOver))
         s->scheduleOnce([s](float dt) { s->GameScene_gameOver(dt); }, gameOver, 0.8f);
 }
 
@@ -133,15 +134,22 @@ bool EnemyAttackSystem::GameSceneZombieAttack(GameScene* s, Enemy* e)
     heroDeathStep(s, true);
     if (!e->getIsDead() && !e->getIsTreasureBox())
         e->setEnemyAction(id, e->getEnemyZombieSectionState(), 0);
+    // Also after a blast's death, which leaves the game running: the battle stops at the first
+    // zombie that reaches the fallen hero.
+    isGamePause = true;
     return true;
 }
 
 void EnemyAttackSystem::gameRoleHurtBloodFunc(GameScene* s, Enemy* e)
 {
     PLAYER* p = mqd_player;
+    // Nothing more lands on a fallen hero, nor once the level is won: it ends with the decisive kill.
+    if (s->heroFallen() || s->levelWonPending())
+        return;
     const bool skill = s->gameMap && s->gameMap->skillRunning;
     if (!heroShielded(clampHeroIndex(gameHistoryData.currentHero), skill)) {
-        p->playerMaxLife -= heroBlowDamage(e ? e->getZombieAttackValue() : 0, heroTotalDefence());
+        p->playerMaxLife =
+            heroLifeAfterHit(p->playerMaxLife, heroBlowDamage(e ? e->getZombieAttackValue() : 0, heroTotalDefence()));
         s->systems().overlays->bloodSplash(s);
         s->systems().hud->lifeBarRefresh(s);
     }

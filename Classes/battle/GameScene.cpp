@@ -179,6 +179,13 @@ bool GameScene::heroDownOrRevivePending() const
     return isGameRevive || isReviveDialogOpen() || videoRevivePending;
 }
 
+bool GameScene::heroFallen() const { return mqd_player && (mqd_player->playerMaxLife <= 0 || heroDeathRun); }
+
+bool GameScene::levelWonPending() const
+{
+    return m_gameOverLatch || mainGameSceneIndex == 2 || isScheduled("GameScene::GameScene_gameOver");
+}
+
 void GameScene::willEnterForeground()
 {
     if (gameMap && gateGeneralData.taskType == TASK_SURVIVE_LONGEST)
@@ -508,6 +515,23 @@ void GameScene::GameScene_update(float dt)
         }
     }
     BattleSystems& sys = systems();
+    // A fallen hero's swing must not stand him up from his death, kill, or win the level.
+    if (!heroFallen())
+        resolveHeroAttacks();
+    sys.enemies->move(this, dt);
+    if ((leftKeyDown || rightKeyDown) && !heroFallen())
+        sys.items->pickup(this);
+    sys.projectiles->enemyBullets(this);
+    sys.tasks->display(this);
+    if (!heroFallen() && sys.tasks->levelWon(gameMap))
+        gameOver(kVictoryText);
+    if (gateGeneralData.taskType == TASK_DEMOLITION)
+        sys.tasks->bombDefusal(this);
+}
+
+void GameScene::resolveHeroAttacks()
+{
+    BattleSystems& sys = systems();
     if (continuPressed) {
         for (size_t i = 0; i < gameMap->enemyArray.size() && attackKeyDown; ++i) {
             if (m_hitStarted)
@@ -526,15 +550,6 @@ void GameScene::GameScene_update(float dt)
     } else {
         sys.combat->playerAttacks(this);
     }
-    sys.enemies->move(this, dt);
-    if (leftKeyDown || rightKeyDown)
-        sys.items->pickup(this);
-    sys.projectiles->enemyBullets(this);
-    sys.tasks->display(this);
-    if (sys.tasks->levelWon(gameMap))
-        gameOver(kVictoryText);
-    if (gateGeneralData.taskType == TASK_DEMOLITION)
-        sys.tasks->bombDefusal(this);
 }
 
 void GameScene::spendBullet()

@@ -62,6 +62,11 @@ public:
     void willEnterForeground();
     /// The hero has died or is dying, or a revive offer or its video is still open.
     bool heroDownOrRevivePending() const;
+    /// The hero (or the character he escorts) has no life left and is not yet revived: he can
+    /// neither be hurt nor fight, and the level cannot be won meanwhile.
+    bool heroFallen() const;
+    /// The level's task is done: victory is on its way or shown.
+    bool levelWonPending() const;
 
     // ---- frame ----------------------------------------------------------------------------------
     void startGameMainLogicSchedule();
@@ -69,6 +74,9 @@ public:
     void stopAllSchedule();
     void GameScene_act(float dt);
     void GameScene_update(float dt);
+    /// The hero's attacks of this frame: the machine gun's stream, or the other weapons' swings and
+    /// their projectiles.
+    void resolveHeroAttacks();
     /// Hero action row, with an optional key flag written on the way.
     void changeAction(int state, bool* flag = nullptr, bool value = false);
 

@@ -4,6 +4,8 @@
 #include "ZombileTools/TimeTools.h"
 #include "battle/GameMap.h"
 #include "battle/GameScene.h"
+#include "battle/NPC.h"
+#include "battle/NpcSystem.h"
 #include "battle/PLAYER.h"
 #include "battle/TouchTiming.h"
 #include "data/GameDataTables.h"
@@ -162,9 +164,13 @@ void GameSceneHud::drawUIStudioHpAnimateShow()
 void GameSceneHud::refreshUIStudioHpAnimate()
 {
     const int task = gateGeneralData.taskType;
-    // On escort levels the bar is the escort's, which the escort's own code keeps.
-    if (task == TASK_PROTECT_NPC || task == TASK_ESCORT_NPC || task == TASK_DEMOLITION)
+    // On escort levels the hero's life is the escort's, shown on the escort's own bar: at once, or
+    // the blow that kills him would leave it standing (his own refresh stops with the battle).
+    if (task == TASK_PROTECT_NPC || task == TASK_ESCORT_NPC || task == TASK_DEMOLITION) {
+        if (NPC* npc = mqd_player ? NpcSystem::npcOf(m_scene ? m_scene->gameMap : nullptr) : nullptr)
+            npc->update_NpcHole(static_cast<float>(mqd_player->playerMaxLife));
         return;
+    }
     if (!m_hpRoot || !mqd_player || !mapOf(m_scene))
         return;
     const float maxLife = m_scene->gameMap->heroMaxLife;

@@ -30,7 +30,9 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
 {
     w.field("mainGameSceneIndex", static_cast<int>(mainGameSceneIndex));
     w.field("isGamePause", isGamePause);
+    // mapIndex is the map's kind (0 bounded, 1 endless); the level played is tollGateIdIndex.
     w.field("mapIndex", static_cast<int>(mapIndex));
+    w.field("level", static_cast<int>(tollGateIdIndex));
     w.field("modeIndex", static_cast<int>(modeIndex));
     PLAYER* p = mqd_player;
     w.field("heroLife", p ? p->playerMaxLife : 0);
@@ -63,6 +65,7 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
     w.field("lastHitTime", static_cast<int>(lastHitTime));
     w.field("lastKillTime", static_cast<int>(lastKillTime));
     w.field("heroDying", heroDeathRun);
+    w.field("heroDown", gameMap && gameMap->heroDownFlag);
     w.field("shakes", shakeCount);
     writeProjectileState(w);
     w.field("readyDone", gameMap && gameMap->readyDone);

@@ -258,9 +258,9 @@ void PauseOverlays::gameReliveFunc(GameScene* s, bool full)
             npc->reviveStandby();
         }
     s->changeAction(PLAYER_ACTION_STAND);
+    // The revive animation keeps him down (untouchable) until it ends.
     map->playerRevive();
     isGameRevive = false;
-    map->heroDownFlag = false;
     s->initKeyPressVariable();
     if (full)
         ++gameHistoryData.reviveCount;

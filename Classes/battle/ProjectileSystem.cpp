@@ -60,8 +60,10 @@ void ProjectileSystem::handleEnemyBulletCollison(GameScene* s)
         zge::Rect area(x, b->getEnemyBulletPosY(), w, h);
         if (sprite && sprite->getParent())
             area.origin = sprite->getParent()->convertToWorldSpace(area.origin);
-        if (sprite && !b->getIsLifeEnd() && sprite->GetSequenceIndex() % 20 == 0 && area.intersectsRect(targetRect)) {
-            mqd_player->playerMaxLife -= heroBlastDamage(b->getHurtValue(), heroTotalDefence());
+        if (sprite && !b->getIsLifeEnd() && sprite->GetSequenceIndex() % 20 == 0 && area.intersectsRect(targetRect) &&
+            !s->heroFallen() && !s->levelWonPending()) {
+            mqd_player->playerMaxLife =
+                heroLifeAfterHit(mqd_player->playerMaxLife, heroBlastDamage(b->getHurtValue(), heroTotalDefence()));
             s->systems().overlays->bloodSplash(s);
             s->systems().hud->lifeBarRefresh(s);
             mqd_player->comboNum = 0;

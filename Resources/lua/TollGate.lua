@@ -772,7 +772,7 @@ waveRule_13 = {
 }
 
 waveRule_14 = {
-    waveMax = 3,
+    waveMax = 4,
     [1] = {
         recycle = 1,
         bundleMax = 2,
@@ -827,6 +827,37 @@ waveRule_14 = {
         },
     },
     [3] = {
+        recycle = 0,
+        bundleMax = 3,
+        [1] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 2,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_lady_zombie_2 },
+        },
+        [2] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 2,
+            action = "1st_move",
+            posX = 0.46,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_bomb_zombie_2 },
+        },
+        [3] = {
+            bundleInterVal = 2300,
+            timeInterVal = 2300,
+            groupMax = 3,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_zombie_2 },
+        },
+    },
+    [4] = {
         recycle = 0,
         bundleMax = 2,
         [1] = {
@@ -1347,7 +1378,7 @@ waveRule_21 = {
 }
 
 waveRule_22 = {
-    waveMax = 3,
+    waveMax = 4,
     [1] = {
         recycle = 1,
         bundleMax = 3,
@@ -1403,7 +1434,7 @@ waveRule_22 = {
         [3] = {
             bundleInterVal = 2000,
             timeInterVal = 2000,
-            groupMax = 2,
+            groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1411,6 +1442,28 @@ waveRule_22 = {
         },
     },
     [3] = {
+        recycle = 0,
+        bundleMax = 2,
+        [1] = {
+            bundleInterVal = 2000,
+            timeInterVal = 2000,
+            groupMax = 2,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_lady_zombie_3 },
+        },
+        [2] = {
+            bundleInterVal = 2000,
+            timeInterVal = 2000,
+            groupMax = 3,
+            action = "appearance_ground",
+            posX = 2.0,
+            posY = 0.0,
+            zombieTable = { enemyID = enemyRecord_zombie_3 },
+        },
+    },
+    [4] = {
         recycle = 0,
         bundleMax = 2,
         [1] = {
@@ -1618,7 +1671,7 @@ waveRule_24 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1644,7 +1697,7 @@ waveRule_25 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 4,
+            groupMax = 3,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1868,7 +1921,7 @@ waveRule_29 = {
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 4,
+            groupMax = 3,
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
@@ -1877,7 +1930,7 @@ waveRule_29 = {
         [2] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 3,
+            groupMax = 2,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1890,7 +1943,7 @@ waveRule_29 = {
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
+            zombieTable = { enemyID = enemyRecord_nurse_zombie_4 },
         },
     },
     [2] = {
@@ -1921,7 +1974,7 @@ waveRule_29 = {
             action = "appearance_ground",
             posX = 2.0,
             posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_nurse_zombie_4 },
+            zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
         },
     },
     [3] = {
@@ -1948,7 +2001,7 @@ waveRule_29 = {
         [3] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
-            groupMax = 2,
+            groupMax = 1,
             action = "1st_move",
             posX = 0.46,
             posY = 0.0,
@@ -1957,7 +2010,7 @@ waveRule_29 = {
     },
     [4] = {
         recycle = 0,
-        bundleMax = 2,
+        bundleMax = 1,
         [1] = {
             bundleInterVal = 1800,
             timeInterVal = 1800,
@@ -1966,15 +2019,6 @@ waveRule_29 = {
             posX = 0.46,
             posY = 0.0,
             zombieTable = { enemyID = enemyRecord_armor_zombie_01_4 },
-        },
-        [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
-            groupMax = 1,
-            action = "1st_move",
-            posX = 0.02,
-            posY = 0.0,
-            zombieTable = { enemyID = enemyRecord_armor_zombie_4 },
         },
     },
 }
@@ -1985,8 +2029,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 4,
             action = "1st_move",
             posX = 0.95,
@@ -1994,8 +2038,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
             posX = 0.05,
@@ -2003,8 +2047,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_dog_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2016,8 +2060,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "appearance_ground",
             posX = 2.0,
@@ -2025,8 +2069,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_lady_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "1st_move",
             posX = 0.95,
@@ -2034,8 +2078,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_clown_zombie_4 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "1st_move",
             posX = 0.05,
@@ -2047,8 +2091,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 3,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2056,8 +2100,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_dr_zombie_4 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 2,
             action = "appearance_air",
             posX = 2.0,
@@ -2065,8 +2109,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_prisoner_zombie_4_bp19 },
         },
         [3] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "appearance_ground",
             posX = 2.0,
@@ -2078,8 +2122,8 @@ waveRule_999 = {
         recycle = 1,
         bundleMax = 2,
         [1] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 1,
             action = "1st_move",
             posX = 0.95,
@@ -2087,8 +2131,8 @@ waveRule_999 = {
             zombieTable = { enemyID = enemyRecord_armor_zombie_4_bp20 },
         },
         [2] = {
-            bundleInterVal = 1800,
-            timeInterVal = 1800,
+            bundleInterVal = 2400,
+            timeInterVal = 2400,
             groupMax = 4,
             action = "appearance_ground",
             posX = 2.0,

@@ -55,6 +55,19 @@ TEST(CombatRules, TheHeroLosesAtLeastTenToABlowAndFiveToABlast)
     EXPECT_FALSE(heroShielded(4, true));
 }
 
+TEST(CombatRules, TheHerosLifeStopsAtZero)
+{
+    struct Case {
+        int life, damage, after;
+    } cases[] = {
+        {100, 30, 70},  {100, 100, 0}, {36, 48, 0}, // the killing blow takes what is left
+        {0, 10, 0},     {-12, 48, 0},               // a fallen hero goes no lower
+        {100, -5, 100},                             // no damage heals
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(heroLifeAfterHit(c.life, c.damage), c.after) << c.life << " - " << c.damage;
+}
+
 TEST(CombatRules, GrenadeAndLaserAreasForBothFacings)
 {
     EXPECT_EQ(grenadeExplosionX(1000, 1), 1230);

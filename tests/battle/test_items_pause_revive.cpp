@@ -157,6 +157,37 @@ TEST_F(OverlaysTest, PayingExactlyThePriceLeavesNoneAndTheNextPriceIsMissing)
     EXPECT_TRUE(layerUp(kFailureLayerTag));
 }
 
+TEST_F(OverlaysTest, NoBlowLandsOnAFallenHeroTheRevivingOneOrAWonLevel)
+{
+    gameHistoryData.blueDiamond = 100;
+    enter(1);
+    waitReady();
+    const int full = static_cast<int>(map()->heroMaxLife);
+    mqd_player->playerMaxLife = 5;
+    EnemyAttackSystem::gameRoleHurtBloodFunc(gameScene, nullptr);
+    EXPECT_EQ(mqd_player->playerMaxLife, 0); // the killing blow takes what is left, no more
+    die();
+    EnemyAttackSystem::gameRoleHurtBloodFunc(gameScene, nullptr);
+    EXPECT_EQ(mqd_player->playerMaxLife, 0);
+
+    // Revived, he is sheltered while the revive animation plays, then hit again.
+    release(&PauseOverlays::reviveDialogOkCallback);
+    EXPECT_EQ(mqd_player->playerMaxLife, full);
+    EXPECT_TRUE(map()->heroDownFlag);
+    for (int i = 0; i < 600 && map()->heroDownFlag; ++i)
+        frames(1);
+    ASSERT_FALSE(map()->heroDownFlag);
+    EXPECT_FALSE(gameScene->heroFallen());
+    EnemyAttackSystem::gameRoleHurtBloodFunc(gameScene, nullptr);
+    EXPECT_LT(mqd_player->playerMaxLife, full);
+
+    // The decisive kill has been made: the victory is on its way and nothing hurts him meanwhile.
+    const int life = mqd_player->playerMaxLife;
+    gameScene->scheduleOnce([](float dt) { gameScene->GameScene_gameOver(dt); }, "GameScene::GameScene_gameOver", 0.8f);
+    EnemyAttackSystem::gameRoleHurtBloodFunc(gameScene, nullptr);
+    EXPECT_EQ(mqd_player->playerMaxLife, life);
+}
+
 TEST_F(OverlaysTest, VideoReviveOncePerLevelAndOnlyWithItsReward)
 {
     enter(1);

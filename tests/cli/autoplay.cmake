@@ -9,6 +9,17 @@ add_test(NAME cli.replay_ends_in_the_recorded_state
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/replay_check.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-replay)
 
+# The committed loadouts are what tools/content/loadouts.py writes, and the game reads each without a
+# problem.
+add_test(NAME cli.loadouts_up_to_date
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/content/loadouts.py --check --zombie $<TARGET_FILE:zombie>)
+
+# Every committed bot run (tests/replays/, tools/make_replays.py) played back from its loadout ends in
+# the state it recorded.
+add_test(NAME cli.replays_end_as_recorded
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/replays/play_back.py $<TARGET_FILE:zombie>
+                 ${CMAKE_CURRENT_BINARY_DIR}/cli-replays)
+
 # Without --headless, on a virtual display, the bot plays in the window at the game's pace, the
 # same run as headless; closing the window stops it.
 add_test(NAME cli.autoplay_in_a_window

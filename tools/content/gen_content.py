@@ -138,7 +138,7 @@ def variants():
     """Records that differ from the base by what they drop (bomb carriers, blueprint carriers)."""
     out = {}
     for i, lv in LV.LEVELS.items():
-        tier = LV.page_of(i)
+        tier = LV.tier_of(i)
         for wv in lv["waves"] + lv["time"]:
             for b in wv["bundles"]:
                 v = b["variant"]
@@ -163,9 +163,9 @@ def enemy_assemble():
 
 
 def rule_table(i, waves, time_rule):
-    page = LV.page_of(i)
+    page = LV.tier_of(i)
     endless = LV.LEVELS[i]["endless"]
-    g = LV.TEMPO[page] + (LV.TIME_RULE_GROUP_EXTRA if time_rule else 0)
+    g = LV.tempo_of(i) + (LV.TIME_RULE_GROUP_EXTRA if time_rule else 0)
     b_int = LV.TIME_RULE_BUNDLE if time_rule else g
     t = {"waveMax": len(waves)}
     for n, wv in enumerate(waves, start=1):
@@ -242,7 +242,7 @@ def recommended(i):
     """The two most telling materials the level's enemies can drop, shown in its task dialog:
     plans first (by chance), then gold, silver and copper ore; -1 when there are fewer."""
     lv = LV.LEVELS[i]
-    page = LV.page_of(i)
+    page = LV.tier_of(i)
     score = {}
     for wv in lv["waves"] + lv["time"]:
         for b in wv["bundles"]:

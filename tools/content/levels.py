@@ -46,10 +46,20 @@ Z, F, L, D, N, B, DR, C, P, A, BOSS, UP = ("zombie", "fat_zombie", "lady_zombie"
 
 
 def level(task, p0=0, p1=0, p2=0, p3=0, endless=False, waves=(), time=(), combo=10,
-          npc=0, pos=0.2, gold_bonus=0, diamonds=3):
+          npc=0, pos=0.2, gold_bonus=0, diamonds=3, tier=None, tempo=None):
+    # tier: the enemy records' page when not the level's own; tempo: its group interval (ms)
     return dict(task=task, p=[p0, p1, p2, p3], endless=endless, waves=list(waves),
                 time=list(time), combo=combo, npc=npc, pos=pos,
-                gold_bonus=gold_bonus, diamonds=diamonds)
+                gold_bonus=gold_bonus, diamonds=diamonds, tier=tier, tempo=tempo)
+
+
+def tier_of(i):
+    """The page whose enemy records a level's rules use."""
+    return LEVELS[i]["tier"] or page_of(i)
+
+
+def tempo_of(i):
+    return LEVELS[i]["tempo"] or TEMPO[page_of(i)]
 
 
 LEVELS = {
@@ -110,6 +120,7 @@ LEVELS = {
     14: level(8, combo=22, gold_bonus=400, diamonds=10, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 2, "R")),
         wave(bundle(P, 2, "A"), bundle(N, 1, "G"), bundle(F, 2, "R"), recycle=0),
+        wave(bundle(L, 2, "G"), bundle(B, 2, "R"), bundle(Z, 3, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(C, 2, "G"), recycle=0)]),
 
     # ---- page 3: the factory (scene 2)
@@ -122,7 +133,7 @@ LEVELS = {
         wave(bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(P, 2, "A"), bundle(C, 2, "R"), recycle=0),
         wave(bundle(A, 1, "R", "_bp15"), bundle(N, 1, "G"), bundle(Z, 3, "G"), recycle=0)]),
-    17: level(10, -16000, 0, 900, 2, endless=True, combo=18, pos=0.8, waves=[
+    17: level(10, -22000, 0, 900, 2, endless=True, combo=18, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 2, "L"), bundle(C, 1, "R")),
         wave(bundle(B, 2, "L"), bundle(Z, 2, "G"), recycle=0)]),
     18: level(6, 90000, combo=22, npc=0, waves=[
@@ -143,11 +154,12 @@ LEVELS = {
         wave(bundle(P, 2, "A", "_bp9"), bundle(B, 2, "R"), recycle=0)]),
     22: level(8, combo=30, gold_bonus=600, diamonds=15, waves=[
         wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(N, 1, "G")),
-        wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 2, "G"), recycle=0),
+        wave(bundle(A, 1, "R"), bundle(DR, 1, "G"), bundle(F, 1, "G"), recycle=0),
+        wave(bundle(L, 2, "G"), bundle(Z, 3, "G"), recycle=0),
         wave(bundle(BOSS, 1, "R"), bundle(P, 2, "A"), recycle=0)]),
 
     # ---- page 4: the night city (scene 3)
-    23: level(11, 4, 800, 1500, endless=True, combo=24, waves=[
+    23: level(11, 8, 800, 1500, endless=True, combo=24, waves=[
         wave(bundle(Z, 3, "R"), bundle(C, 2, "L"), bundle(D, 2, "R")),
         wave(bundle(B, 2, "R"), bundle(DR, 1, "G"), recycle=0)]),
     24: level(1, 6, combo=32, waves=[
@@ -156,9 +168,9 @@ LEVELS = {
         wave(bundle(L, 2, "G"), bundle(N, 1, "G"), bundle(B, 2, "R"), recycle=0),
         wave(bundle(P, 2, "A", "_bp12"), bundle(C, 2, "R"), recycle=0),
         wave(bundle(A, 1, "R"), bundle(Z, 4, "G"), recycle=0),
-        wave(bundle(A, 2, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
+        wave(bundle(A, 1, "R", "_bp16"), bundle(L, 2, "G"), recycle=0)]),
     25: level(2, 120000, combo=30, waves=[
-        wave(bundle(Z, 4, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
+        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(B, 1, "L"))],
         time=[wave(bundle(Z, 2, "R"), bundle(D, 2, "L"), bundle(D, 2, "L")),
               wave(bundle(C, 2, "R"), bundle(DR, 1, "G"), bundle(DR, 1, "G")),
               wave(bundle(P, 1, "A", "_bp10"), bundle(L, 1, "G"), bundle(L, 1, "G")),
@@ -169,24 +181,31 @@ LEVELS = {
     27: level(7, -2500, endless=True, combo=26, npc=1, pos=0.8, waves=[
         wave(bundle(Z, 3, "L"), bundle(D, 3, "R"), bundle(C, 2, "G")),
         wave(bundle(B, 2, "L"), bundle(P, 1, "A", "_bp14"), recycle=0)]),
-    28: level(0, 0, 30, combo=36, waves=[
+    28: level(0, 0, 40, combo=36, waves=[
         wave(bundle(Z, 5, "G"), bundle(Z, 4, "R"), bundle(D, 2, "L")),
         wave(bundle(F, 2, "G"), bundle(N, 1, "G"), bundle(Z, 3, "R"), recycle=0)]),
     29: level(8, combo=40, gold_bonus=1000, diamonds=25, waves=[
-        wave(bundle(Z, 4, "G"), bundle(D, 3, "R"), bundle(DR, 1, "G")),
-        wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(N, 1, "G"), recycle=0),
-        wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 2, "R"), recycle=0),
-        wave(bundle(BOSS, 1, "R"), bundle(A, 1, "L"), recycle=0)]),
+        wave(bundle(Z, 3, "G"), bundle(D, 2, "R"), bundle(N, 1, "G")),
+        wave(bundle(A, 1, "R"), bundle(P, 2, "A"), bundle(DR, 1, "G"), recycle=0),
+        wave(bundle(A, 1, "L"), bundle(L, 2, "G"), bundle(B, 1, "R"), recycle=0),
+        wave(bundle(BOSS, 1, "R"), recycle=0)]),
 
     # ---- endless mode: survive as long as possible on the fair's street
-    999: level(5, endless=True, combo=40, diamonds=0, waves=[
+    # The waves wait for their enemies' deaths; the time rule runs on the clock and grows wave by
+    # wave, its last and heaviest wave replayed for good, so that every run ends.
+    999: level(5, endless=True, combo=40, diamonds=0, tier=4, tempo=2400, waves=[
         wave(bundle(Z, 4, "R"), bundle(D, 2, "L"), bundle(F, 1, "G")),
         wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(B, 1, "L")),
         wave(bundle(DR, 1, "G"), bundle(P, 2, "A", "_bp19"), bundle(N, 1, "G")),
         wave(bundle(A, 1, "R", "_bp20"), bundle(Z, 4, "G"))],
-        time=[wave(bundle(Z, 2, "R"), bundle(Z, 2, "L"), bundle(Z, 2, "L")),
-              wave(bundle(D, 3, "R"), bundle(C, 1, "G"), bundle(C, 1, "G")),
-              wave(bundle(B, 2, "L"), bundle(F, 1, "G"), bundle(F, 1, "G"))]),
+        time=[wave(bundle(Z, 2, "R"), bundle(Z, 2, "L"), bundle(Z, 2, "L"), recycle=0),
+              wave(bundle(D, 3, "R"), bundle(C, 1, "G"), bundle(C, 1, "G"), recycle=0),
+              wave(bundle(B, 2, "L"), bundle(F, 1, "G"), bundle(F, 1, "G"), recycle=0),
+              wave(bundle(L, 2, "G"), bundle(C, 2, "R"), bundle(Z, 3, "L"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(DR, 2, "G"), bundle(B, 2, "L"), bundle(F, 2, "R"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(A, 1, "R"), bundle(L, 3, "G"), bundle(C, 3, "L"), bundle(Z, 1, "G"), recycle=0),
+              wave(bundle(A, 2, "R"), bundle(DR, 2, "G"), bundle(P, 2, "A"), bundle(F, 3, "L"),
+                   bundle(Z, 1, "G"))]),
 }
 
 # Star demand per level (total stars needed to open it); page 1 is always open.
