@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """How fast the bot plays headless: game time / wall time for one whole level (level 8 by default),
-from a new player's save, the best and the median of a few runs, and the processor time (less
+from the level's planned loadout at the balance report's fixed clock, the best and the median of a few runs, and the processor time (less
 swayed by a busy machine). Also the part of the wall time
 that is the process starting and loading the level (the same start, quit at once), which a short
 level cannot hide.
@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from balance import new_player  # noqa: E402
+from balance import CLOCK, loadout_dir  # noqa: E402
 
 
 def cpu():
@@ -41,15 +41,15 @@ def main():
     walls, starts, cpus = [], [], []
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
+        loadout = ["--loadout", loadout_dir(int(level)), "--clock", CLOCK]
         for _ in range(runs):
             shutil.rmtree(data, ignore_errors=True)
-            new_player(data)
-            wall, stdout = timed([zombie, "--autoplay", level, "--headless", "--seed", "1", "--data-dir", data], cpus)
+            wall, stdout = timed([zombie, "--autoplay", level, "--headless", "--seed", "1", "--data-dir", data, *loadout],
+                                 cpus)
             walls.append(wall)
             shutil.rmtree(data, ignore_errors=True)
-            new_player(data)
             starts.append(timed([zombie, "--headless", "--start-level", level, "--data-dir", data, "--script",
-                                 os.devnull])[0])
+                                 os.devnull, *loadout])[0])
     r = json.loads(stdout.splitlines()[-1])
     game = r["timeMs"] / 1000
     print(f"autoplay level {level}: {game:.1f} s of game in {min(walls):.3f} s wall at best "
