@@ -191,13 +191,15 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         const autoplay::Action action = autoplay::decide(view, memory);
         if (trace)
-            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex") << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open") << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
-                      << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
-                      << " [";
+            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex")
+                      << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open")
+                      << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life
+                      << " w=" << view.weaponId << " enemies=" << view.enemies.size()
+                      << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction << " [";
         if (trace)
             for (const auto& e : view.enemies)
-                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life << (e.attacking ? "!" : "")
-                          << " ";
+                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life
+                          << (e.attacking ? "!" : "") << " ";
         if (trace)
             std::cerr << "]\n";
         std::ostringstream sink;
