@@ -10,9 +10,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -55,15 +57,32 @@ bool flagOf(const rapidjson::Value& v, const char* name)
 }
 
 // Only the battle's part of `state`: the rest (saves, menus) costs more to write and read than
-// the whole step of play it serves.
-bool battleState(std::string& text, rapidjson::Document& doc, std::string& error)
-{
-    static const std::vector<std::string> kBattle{"battle"};
-    if (!zge::Harness::stateJson(kBattle, text, error))
-        return false;
-    doc.ParseInsitu(text.data());
-    return true;
-}
+// the whole step of play it serves. Read in place into a pool that is emptied before each read: a
+// rapidjson document keeps every earlier parse's values in its pool until it goes.
+class BattleReader {
+public:
+    BattleReader() : m_pool(m_buffer.data(), m_buffer.size()), m_doc(&m_pool) {}
+    BattleReader(const BattleReader&) = delete;
+    BattleReader& operator=(const BattleReader&) = delete;
+
+    bool read(std::string& error)
+    {
+        static const std::vector<std::string> kBattle{"battle"};
+        if (!zge::Harness::stateJson(kBattle, m_text, error))
+            return false;
+        m_doc.SetNull();
+        m_pool.Clear();
+        m_doc.ParseInsitu(m_text.data());
+        return true;
+    }
+    const rapidjson::Document& doc() const { return m_doc; }
+
+private:
+    std::array<char, 64 * 1024> m_buffer{};
+    rapidjson::MemoryPoolAllocator<> m_pool;
+    rapidjson::Document m_doc;
+    std::string m_text;
+};
 
 double nearestDistance(const autoplay::BattleView& v)
 {
@@ -89,15 +108,17 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
     autoplay::Memory memory;
     long long fallenSince = -1;
     const bool trace = std::getenv("ZOMBIE_BOT_TRACE") != nullptr;
-    std::string text;
-    rapidjson::Document s;
+    // On the heap, for their pools: the look at the battle, and the one at the score screen.
+    auto reader = std::make_unique<BattleReader>();
+    auto scoreReader = std::make_unique<BattleReader>();
     for (int step = 0; step < kMaxSteps; ++step) {
         if (zge::Director::getInstance()->isEnding()) {
             error = "autoplay: the game ended before the level did (the window was closed?)";
             return false;
         }
-        if (!battleState(text, s, error))
+        if (!reader->read(error))
             return false;
+        const rapidjson::Document& s = reader->doc();
         if (s.HasParseError() || !s.IsObject()) {
             error = "autoplay: the state did not read";
             return false;
@@ -116,10 +137,9 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             const bool won = flagOf(b["task"], "won") && !outOfRevives;
             const int life = std::max(0, intOf(b, "heroLife"));
             // The score screen counts its stars and gold a few seconds after the win.
-            rapidjson::Document after;
-            std::string later;
+            const rapidjson::Document& after = scoreReader->doc();
             for (int wait = 0; wait < (outOfRevives ? 0 : 40); ++wait) {
-                if (!frames(30, error) || !battleState(later, after, error))
+                if (!frames(30, error) || !scoreReader->read(error))
                     return false;
                 if (!after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
                     after["battle"].IsObject() && after["battle"].HasMember("settlement") &&
@@ -171,13 +191,15 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         const autoplay::Action action = autoplay::decide(view, memory);
         if (trace)
-            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex") << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open") << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life << " w=" << view.weaponId
-                      << " enemies=" << view.enemies.size() << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction
-                      << " [";
+            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex")
+                      << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open")
+                      << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life
+                      << " w=" << view.weaponId << " enemies=" << view.enemies.size()
+                      << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction << " [";
         if (trace)
             for (const auto& e : view.enemies)
-                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life << (e.attacking ? "!" : "")
-                          << " ";
+                std::cerr << e.kind << ":" << static_cast<int>(e.x - view.heroX) << ":" << e.life
+                          << (e.attacking ? "!" : "") << " ";
         if (trace)
             std::cerr << "]\n";
         std::ostringstream sink;

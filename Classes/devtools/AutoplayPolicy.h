@@ -75,13 +75,13 @@ struct Memory {
     int retreat = 0;         ///< the side the last step backed off to, 0 for none
     double retreatFromX = 0; ///< where the hero and the map stood before it
     double retreatFromLayerX = 0;
-    int blockedSide = 0;     ///< a side backing off to went nowhere (a wall, a stun)
-    int blockedSteps = 0;    ///< steps that side stays ruled out
-    bool cornered = false;   ///< a backing off once went nowhere
-    int skillWait = 0;       ///< steps before the skill key is tried again
-    int switchWait = 0;      ///< steps before another weapon switch
-    int switchedFrom = -1;   ///< the weapon in hand before the last switch, -1 for none
-    int reloadWait = 0;      ///< steps before another paid reload
+    int blockedSide = 0;   ///< a side backing off to went nowhere (a wall, a stun)
+    int blockedSteps = 0;  ///< steps that side stays ruled out
+    bool cornered = false; ///< a backing off once went nowhere
+    int skillWait = 0;     ///< steps before the skill key is tried again
+    int switchWait = 0;    ///< steps before another weapon switch
+    int switchedFrom = -1; ///< the weapon in hand before the last switch, -1 for none
+    int reloadWait = 0;    ///< steps before another paid reload
 };
 
 Action decide(const BattleView& view, Memory& memory);

@@ -96,7 +96,8 @@ void runFrames(int64_t n)
         Clock::advanceMs(Harness::kFrameMs);
         d->mainLoop();
         if (g_pacedBackend)
-            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(Harness::kFrameMs * 1000)));
+            std::this_thread::sleep_until(start +
+                                          std::chrono::microseconds(static_cast<int64_t>(Harness::kFrameMs * 1000)));
     }
 }
 

@@ -142,7 +142,8 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithALineNamingThem)
         {{"--check-content", "--sfx-volume", "5"}, "--sfx-volume does not apply to --check-content", false},
         {{"--renderer", "gpu"}, "--renderer needs auto, accelerated or software", false},
         {{"--loadout", ""}, "--loadout needs a folder, got an empty name", false},
-        {{"--autoplay", "3", "--loadout", "l"}, "--loadout replaces the data folder's saves: give a scratch --data-dir",
+        {{"--autoplay", "3", "--loadout", "l"},
+         "--loadout replaces the data folder's saves: give a scratch --data-dir",
          false},
         {{"--check-content", "--loadout", "l"}, "--loadout does not apply to --check-content", false},
     };
@@ -179,9 +180,10 @@ TEST(CommandLine, AutoplayRunsHeadlessWithTheBotAsItsScript)
 TEST(CommandLine, HelpNamesEveryOption)
 {
     const std::string usage = usageText();
-    for (const char* option : {"--headless", "--resources", "--data-dir", "--size", "--clock", "--script", "--seed",
-                               "--start-level", "--verbose", "--check-content", "--catalogue", "--only", "--show-save",
-                               "--help", "ZOMBIE_LOG", "--music-volume", "--sfx-volume", "--renderer", "--autoplay", "--loadout"})
+    for (const char* option :
+         {"--headless",    "--resources",    "--data-dir",      "--size",      "--clock",    "--script",    "--seed",
+          "--start-level", "--verbose",      "--check-content", "--catalogue", "--only",     "--show-save", "--help",
+          "ZOMBIE_LOG",    "--music-volume", "--sfx-volume",    "--renderer",  "--autoplay", "--loadout"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -225,8 +227,8 @@ TEST(CommandLine, ALoadoutCopiesOnlyTheSaveFilesOverTheDataFolders)
 
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(parseCommandLine({"--autoplay", "5", "--loadout", loadout.string(), "--data-dir", data.string()}, cl,
-                                 error))
+    ASSERT_TRUE(
+        parseCommandLine({"--autoplay", "5", "--loadout", loadout.string(), "--data-dir", data.string()}, cl, error))
         << error;
     EXPECT_EQ(cl.loadout, loadout.string());
 
@@ -237,10 +239,10 @@ TEST(CommandLine, ALoadoutCopiesOnlyTheSaveFilesOverTheDataFolders)
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(text(data / "zombieData.dat"), "main");        // replaced
+    EXPECT_EQ(text(data / "zombieData.dat"), "main");         // replaced
     EXPECT_EQ(text(data / "zombieShopData_xxx.dat"), "shop"); // added
     EXPECT_EQ(text(data / "zombieDataGuide.dat"), "guide");   // not in the loadout: kept
-    EXPECT_FALSE(fs::exists(data / "readme.txt"));           // not a save's name
+    EXPECT_FALSE(fs::exists(data / "readme.txt"));            // not a save's name
     // A data folder that does not exist yet is made.
     ASSERT_TRUE(copyLoadout(loadout.string(), (root / "fresh").string(), error)) << error;
     EXPECT_EQ(text(root / "fresh" / "zombieData.dat"), "main");

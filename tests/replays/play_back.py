@@ -25,7 +25,7 @@ def play_back(zombie, work, packed):
         text = f.read()
         plain.write(text)
     recorded = [line[6:] for line in text.splitlines() if line.startswith("state ")]
-    out = subprocess.run([zombie, "--replay", replay, "--data-dir", data, "--loadout", os.path.join(LOADOUTS, stem)],
+    out = subprocess.run([zombie, "--replay", replay, "--headless", "--data-dir", data, "--loadout", os.path.join(LOADOUTS, stem)],
                          capture_output=True, text=True, timeout=600)
     if out.returncode != 0:
         return f"{stem}: exit {out.returncode}: {out.stderr.strip()[-400:]}"
