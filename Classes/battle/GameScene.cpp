@@ -181,6 +181,8 @@ bool GameScene::heroDownOrRevivePending() const
 
 bool GameScene::heroFallen() const { return mqd_player && (mqd_player->playerMaxLife <= 0 || heroDeathRun); }
 
+bool GameScene::heroDeathAnimating() const { return isScheduled("GameScene::GameScene_player_dead"); }
+
 bool GameScene::levelWonPending() const
 {
     return m_gameOverLatch || mainGameSceneIndex == 2 || isScheduled("GameScene::GameScene_gameOver");

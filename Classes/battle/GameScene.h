@@ -65,6 +65,8 @@ public:
     /// The hero (or the character he escorts) has no life left and is not yet revived: he can
     /// neither be hurt nor fight, and the level cannot be won meanwhile.
     bool heroFallen() const;
+    /// The death step waits for the fall (or the escort's) to play out before the revive offer.
+    bool heroDeathAnimating() const;
     /// The level's task is done: victory is on its way or shown.
     bool levelWonPending() const;
 

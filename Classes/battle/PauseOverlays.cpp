@@ -122,6 +122,11 @@ void PauseOverlays::resumed(GameScene* s)
         saveGameData();
         return;
     }
+    if (s->heroDeathAnimating()) {
+        // The death step opens the offer once the fall has played: stopping it here would leave the
+        // hero on the ground for good. The next zombie to reach him stops the battle again.
+        return;
+    }
     if (s->heroDownOrRevivePending()) {
         // The revive offer goes on: the battle stays stopped under it.
         gameAllAnimatePause();

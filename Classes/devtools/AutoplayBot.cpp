@@ -165,6 +165,15 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
             }
             return true;
         }
+        // A revive short of diamonds: the notice holds the battle until its button, which loses the
+        // level. The closing offer's own "button_no" (the video) goes first.
+        if (flagOf(b, "heroDying") && flagOf(b, "notice")) {
+            std::ostringstream sink;
+            if (!frames(45, error) || !run({"tap-node", "button_no"}, sink, error) || !frames(30, error))
+                return false;
+            revives = std::max(0, revives - 1);
+            continue;
+        }
         // A fall that leads neither to the revive offer nor to the failure screen would hold the bot
         // for its whole step budget: say so at once.
         if (flagOf(b, "heroDying") && intOf(b, "heroLife") <= 0 && !flagOf(b["reviveOffer"], "open")) {
