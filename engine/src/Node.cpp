@@ -42,6 +42,7 @@ Node::~Node()
     dir->getScheduler()->unscheduleAllForTarget(this);
     for (Node* c : m_children) {
         c->m_parent = nullptr;
+        c->markTransformDirty();
         c->release();
     }
     m_children.clear();
@@ -66,6 +67,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
         return;
     child->retain();
     child->m_parent = this;
+    child->markTransformDirty();
     child->m_tag = tag;
     insertChild(child, zOrder);
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
@@ -118,6 +120,7 @@ void Node::detachChild(Node* child, bool cleanup)
         return;
     m_children.erase(it);
     child->m_parent = nullptr;
+    child->markTransformDirty();
     // Let go at the end of the frame: the code that removed it may be running inside it.
     child->autorelease();
 }
@@ -232,12 +235,24 @@ const AffineTransform& Node::getNodeToParentTransform() const
     return m_transform;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const
+uint64_t Node::s_transformClock = 0;
+
+const AffineTransform& Node::getNodeToWorldTransform() const
 {
+    if (m_worldStamp != 0) {
+        const Node* n = this;
+        while (n && n->m_transformVersion <= m_worldStamp)
+            n = n->m_parent;
+        if (!n)
+            return m_worldTransform;
+    }
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = m_parent; p; p = p->m_parent)
         t = p->getNodeToParentTransform() * t;
-    return t;
+    m_worldTransform = t;
+    // Stamp 0 means "none": a clock still at 0 has seen no change at all, so the walk is fresh anyway.
+    m_worldStamp = s_transformClock;
+    return m_worldTransform;
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }

@@ -118,8 +118,9 @@ public:
 
     /// Local transform: node space to parent space.
     const AffineTransform& getNodeToParentTransform() const;
-    /// Node space to world (window) space.
-    AffineTransform getNodeToWorldTransform() const;
+    /// Node space to world (window) space. Kept until this node or an ancestor moves, turns,
+    /// scales, changes its anchor or size, or the node changes parent.
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -211,7 +212,11 @@ public:
     virtual bool matchesLookupKey(const std::string& key) const;
 
 protected:
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty()
+    {
+        m_transformDirty = true;
+        m_transformVersion = ++s_transformClock;
+    }
 
 private:
     void insertChild(Node* child, int zOrder);
@@ -244,6 +249,15 @@ private:
 
     bool m_running = false;
     bool m_paused = false;
+
+    // A world transform is still good while no node on the chain has a version newer than the
+    // stamp it was taken at. One clock for all nodes, so a change anywhere gets a newer number
+    // than every stamp before it. The product is taken in the same order every time, so a kept
+    // transform is bitwise the one a fresh walk would give.
+    static uint64_t s_transformClock;
+    uint64_t m_transformVersion = 0;
+    mutable uint64_t m_worldStamp = 0;
+    mutable AffineTransform m_worldTransform;
 };
 
 /// Standard `create()` body for a node type with a default constructor and `init()`.
