@@ -23,7 +23,7 @@ bool reachedEnd(BoneSprite* s) { return s && s->GetSequenceIndex() >= s->getzong
 
 } // namespace
 
-zge::Node* EnemyAttackSystem::target(GameScene* s)
+BoneSprite* EnemyAttackSystem::target(GameScene* s)
 {
     if (escortTask(gateGeneralData.taskType) && s->gameMap && s->gameMap->npc)
         if (BoneSprite* figure = s->systems().npcs->figure(s->gameMap))

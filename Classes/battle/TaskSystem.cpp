@@ -294,7 +294,7 @@ bool TaskSystem::levelWon(GameMap* map)
 
 bool TaskSystem::handleConfigureTaskType(int type, Person* enemy)
 {
-    auto* e = dynamic_cast<Enemy*>(enemy);
+    Enemy* e = enemy ? enemy->asEnemy() : nullptr;
     if (!e)
         return false;
     switch (type) {
