@@ -217,22 +217,19 @@ void Node::setRotation(float degrees)
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const
+void Node::rebuildNodeToParentTransform() const
 {
-    if (m_transformDirty) {
-        Vec2 ap = getAnchorPointInPoints();
-        Vec2 origin = m_ignoreAnchor ? m_position + ap : m_position;
-        AffineTransform t = AffineTransform::translation(origin.x, origin.y);
-        if (m_rotation != 0.f)
-            t = t * AffineTransform::rotationDegrees(m_rotation);
-        if (m_scaleX != 1.f || m_scaleY != 1.f)
-            t = t * AffineTransform::scaling(m_scaleX, m_scaleY);
-        if (ap.x != 0.f || ap.y != 0.f)
-            t = t * AffineTransform::translation(-ap.x, -ap.y);
-        m_transform = t;
-        m_transformDirty = false;
-    }
-    return m_transform;
+    Vec2 ap = getAnchorPointInPoints();
+    Vec2 origin = m_ignoreAnchor ? m_position + ap : m_position;
+    AffineTransform t = AffineTransform::translation(origin.x, origin.y);
+    if (m_rotation != 0.f)
+        t = t * AffineTransform::rotationDegrees(m_rotation);
+    if (m_scaleX != 1.f || m_scaleY != 1.f)
+        t = t * AffineTransform::scaling(m_scaleX, m_scaleY);
+    if (ap.x != 0.f || ap.y != 0.f)
+        t = t * AffineTransform::translation(-ap.x, -ap.y);
+    m_transform = t;
+    m_transformDirty = false;
 }
 
 uint64_t Node::s_transformClock = 0;

@@ -117,7 +117,12 @@ public:
     virtual void setFlipY(bool f) { m_flipY = f; }
 
     /// Local transform: node space to parent space.
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const
+    {
+        if (m_transformDirty)
+            rebuildNodeToParentTransform();
+        return m_transform;
+    }
     /// Node space to world (window) space. Kept until this node or an ancestor moves, turns,
     /// scales, changes its anchor or size, or the node changes parent.
     const AffineTransform& getNodeToWorldTransform() const;
@@ -219,6 +224,7 @@ protected:
     }
 
 private:
+    void rebuildNodeToParentTransform() const;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 
