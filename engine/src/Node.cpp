@@ -230,6 +230,7 @@ void Node::rebuildNodeToParentTransform() const
         t = t * AffineTransform::translation(-ap.x, -ap.y);
     m_transform = t;
     m_transformDirty = false;
+    m_transformVersion = ++s_transformClock;
 }
 
 uint64_t Node::s_transformClock = 0;
@@ -238,7 +239,7 @@ const AffineTransform& Node::getNodeToWorldTransform() const
 {
     if (m_worldStamp != 0) {
         const Node* n = this;
-        while (n && n->m_transformVersion <= m_worldStamp)
+        while (n && !n->m_transformDirty && n->m_transformVersion <= m_worldStamp)
             n = n->m_parent;
         if (!n)
             return m_worldTransform;
@@ -247,7 +248,7 @@ const AffineTransform& Node::getNodeToWorldTransform() const
     for (const Node* p = m_parent; p; p = p->m_parent)
         t = p->getNodeToParentTransform() * t;
     m_worldTransform = t;
-    // Stamp 0 means "none": a clock still at 0 has seen no change at all, so the walk is fresh anyway.
+    // Every node on the chain is rebuilt by now, so the clock is past 0 and the stamp means "kept".
     m_worldStamp = s_transformClock;
     return m_worldTransform;
 }

@@ -217,11 +217,7 @@ public:
     virtual bool matchesLookupKey(const std::string& key) const;
 
 protected:
-    void markTransformDirty()
-    {
-        m_transformDirty = true;
-        m_transformVersion = ++s_transformClock;
-    }
+    void markTransformDirty() { m_transformDirty = true; }
 
 private:
     void rebuildNodeToParentTransform() const;
@@ -256,12 +252,12 @@ private:
     bool m_running = false;
     bool m_paused = false;
 
-    // A world transform is still good while no node on the chain has a version newer than the
-    // stamp it was taken at. One clock for all nodes, so a change anywhere gets a newer number
-    // than every stamp before it. The product is taken in the same order every time, so a kept
-    // transform is bitwise the one a fresh walk would give.
+    // A world transform is still good while no node on the chain is dirty or was rebuilt after
+    // the stamp it was taken at. A rebuild, not every move, takes a number from the one clock, so
+    // an action's moves cost no more than the flag. The product is taken in the same order every
+    // time, so a kept transform is bitwise the one a fresh walk would give.
     static uint64_t s_transformClock;
-    uint64_t m_transformVersion = 0;
+    mutable uint64_t m_transformVersion = 0;
     mutable uint64_t m_worldStamp = 0;
     mutable AffineTransform m_worldTransform;
 };
