@@ -61,7 +61,6 @@ AffineTransform AffineTransform::rotationDegrees(float degrees)
     return t;
 }
 
-
 Rect AffineTransform::apply(const Rect& r) const
 {
     Vec2 p[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),

@@ -179,7 +179,8 @@ TEST_F(EngineTest, KeptWorldTransformFollowsEveryChangeOnTheChain)
         {"parent anchor ignored", [&] { mid->ignoreAnchorPointForPosition(true); }},
         {"grandparent position", [&] { top->setPositionX(-11.7f); }},
         {"grandparent rotation", [&] { top->setRotation(-71.f); }},
-        {"moved to another parent", [&] {
+        {"moved to another parent",
+         [&] {
              leaf->retain();
              leaf->removeFromParentAndCleanup(false);
              other->addChild(leaf);
