@@ -729,11 +729,20 @@ GameMap* Enemy::map() const { return gameScene ? gameScene->gameMap : nullptr; }
 
 bool Enemy::isCollosionWithHero(zge::Node* target, float facing) const
 {
-    if (!target || !m_weapon)
-        return false;
-    zge::Size ts = target->getContentSize();
     if (auto* figure = dynamic_cast<BoneSprite*>(target))
-        ts = figure->bone_getContentSize();
+        return isCollosionWithHero(figure, facing);
+    return target && weaponReaches(target, target->getContentSize(), facing);
+}
+
+bool Enemy::isCollosionWithHero(BoneSprite* figure, float facing) const
+{
+    return figure && weaponReaches(figure, figure->bone_getContentSize(), facing);
+}
+
+bool Enemy::weaponReaches(const zge::Node* target, const zge::Size& ts, float facing) const
+{
+    if (!m_weapon)
+        return false;
     zge::Rect targetRect(target->getPositionX() - ts.width / 2, target->getPositionY(), ts.width, ts.height);
     if (target->getParent())
         targetRect = target->getParent()->getNodeToWorldTransform().apply(targetRect);

@@ -77,6 +77,7 @@ public:
 
     // Person
     int personZombieId() const override { return m_zombieId; }
+    Enemy* asEnemy() override { return this; }
     BoneSprite* getCurrentBoneSprite() override { return m_body; }
     void personStand() override;
     zge::Rect personHitBox() const override;
@@ -95,6 +96,8 @@ public:
     void setEnemyHitBleedingAction(float heroFacing);
     void startTreasureBoxDestroy();
     bool isCollosionWithHero(zge::Node* target, float facing) const;
+    /// The same for a figure (the hero's, an escorted one's): no class test every frame.
+    bool isCollosionWithHero(BoneSprite* figure, float facing) const;
     void updateEnemyHpHole(float life);
     void gameWinTaskTypeLogistic(int taskType);
 
@@ -156,6 +159,7 @@ protected:
                    float facing, bool waveEnemy, bool boxEnemy, int dropTableId, int attackFrame);
 
 private:
+    bool weaponReaches(const zge::Node* target, const zge::Size& targetSize, float facing) const;
     bool buildBox(float facing);
     bool buildZombie(float facing);
     void makeHitSparks();

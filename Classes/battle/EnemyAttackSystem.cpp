@@ -23,7 +23,7 @@ bool reachedEnd(BoneSprite* s) { return s && s->GetSequenceIndex() >= s->getzong
 
 } // namespace
 
-zge::Node* EnemyAttackSystem::target(GameScene* s)
+BoneSprite* EnemyAttackSystem::target(GameScene* s)
 {
     if (escortTask(gateGeneralData.taskType) && s->gameMap && s->gameMap->npc)
         if (BoneSprite* figure = s->systems().npcs->figure(s->gameMap))
@@ -47,7 +47,8 @@ void EnemyAttackSystem::attack(GameScene* s, Enemy* e)
     if (!mqd_player || !s->gameMap)
         return;
     hanle_enemy_attack(s, e);
-    const std::string gameOver = "GameScene::GameScene_gameOver";
+    // Asked for every zombie every frame: the key is built once.
+    static const std::string gameOver = "GameScene::GameScene_gameOver";
     // The win waits while the hero is down: kills stay counted, so it comes once he is revived.
     if (!s->heroFallen() && s->systems().tasks->enemyCheck(s, e) && !s->gameOverLatched() && !s->isScheduled(gameOver))
         s->scheduleOnce([s](float dt) { s->GameScene_gameOver(dt); }, gameOver, 0.8f);

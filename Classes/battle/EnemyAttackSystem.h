@@ -18,7 +18,7 @@ public:
     /// A blow of `enemy` (or of a blast when it is null) on the hero.
     static void gameRoleHurtBloodFunc(GameScene* scene, Enemy* enemy);
     /// What the zombies aim at: the escort's figure on escort and protect levels, else the hero.
-    static zge::Node* target(GameScene* scene);
+    static BoneSprite* target(GameScene* scene);
 
 protected:
     /// The attack, then the level task's check of this enemy.

@@ -36,7 +36,7 @@ void EnemySystem::move(GameScene* scene, float dt)
         enemies.emplace_back(map->enemyArray[i]);
     const float offset = map->getMapOffsetX();
     for (const zge::RefPtr<Person>& p : enemies) {
-        auto* e = dynamic_cast<Enemy*>(p.get());
+        Enemy* e = p ? p->asEnemy() : nullptr;
         if (!e)
             continue;
         if (!isGamePause) {

@@ -7,6 +7,7 @@
 #include "battle/BattleSystems.h"
 
 class Enemy;
+class BoneSprite;
 
 class EnemySystem : public BattleEnemies {
 public:

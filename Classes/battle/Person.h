@@ -4,6 +4,7 @@
 #include "zge/Node.h"
 
 class BoneSprite;
+class Enemy;
 
 /// The common base of the hero and of every enemy. It carries nothing of its own; the queries
 /// below let the map and the hero's collision tests treat enemies alike before they know the enemy
@@ -13,6 +14,9 @@ public:
     const char* kindName() const override { return "Person"; }
     /// Zombie kind of an enemy; 1000 and above are road barriers. The hero has none (-1).
     virtual int personZombieId() const { return -1; }
+    /// This figure as an enemy, or null: the enemy loops ask it of every figure every frame, where
+    /// a dynamic_cast would walk the class tree each time.
+    virtual Enemy* asEnemy() { return nullptr; }
     /// An enemy's current figure, which pauses and resumes with the battle; null for none (the hero's
     /// three figures are reached through PLAYER).
     virtual BoneSprite* getCurrentBoneSprite() { return nullptr; }

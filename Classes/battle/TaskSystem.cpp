@@ -54,46 +54,85 @@ int TaskSystem::walkedDistance(float distanceCounter, int target)
     return 0;
 }
 
-std::string TaskSystem::taskLabel(GameScene* scene, int type) const
+TaskSystem::LabelFigures TaskSystem::labelFigures(GameScene* scene, int type) const
 {
-    const std::string* t = scene->taskLabelText;
     const GameMap* map = scene->gameMap;
     const GateGeneralData& g = gateGeneralData;
+    LabelFigures f;
+    f.type = type;
     switch (type) {
-    case TASK_KILL_KIND: {
-        const int kind = specialEnemyStruct.enemyKind;
-        const std::string prefix = kind >= 0 && kind <= 2 ? t[kK0 + kind] : std::string();
-        return prefix + num(m_startTotal - specialEnemyStruct.enemyNum) + "/" + num(m_startTotal);
-    }
+    case TASK_KILL_KIND:
+        f.a = specialEnemyStruct.enemyKind;
+        f.b = m_startTotal - specialEnemyStruct.enemyNum;
+        f.c = m_startTotal;
+        break;
     case TASK_CLEAR_WAVES: {
         int wave = 0;
         if (auto* gen = dynamic_cast<const EnemyGenerator*>(map ? map->getEnemyGenerator() : nullptr))
             wave = gen->getCurWave();
-        return num(wave) + " / " + num(g.taskParameter0) + t[kS3];
+        f.a = wave;
+        f.b = g.taskParameter0;
+        break;
     }
     case TASK_SURVIVE_TIME:
     case TASK_PROTECT_NPC: {
-        if (!map)
-            return num(g.taskParameter0 / 1000) + t[kS4];
+        if (!map) {
+            f.a = g.taskParameter0 / 1000;
+            break;
+        }
         long long left = static_cast<long long>(elapsedMs(map->taskStartTime + g.taskParameter0, map->taskNowTime));
         if (map->taskClockFrozen)
             left = map->frozenRemaining;
-        return num(left > 0 ? left / 1000 : 0) + t[kS4];
+        f.a = left > 0 ? left / 1000 : 0;
+        break;
     }
-    case TASK_KILL_COUNT: return num(m_startTotal - g.taskParameter0) + "/" + num(m_startTotal);
+    case TASK_KILL_COUNT:
+        f.a = m_startTotal - g.taskParameter0;
+        f.b = m_startTotal;
+        break;
     case TASK_SURVIVE_LONGEST: {
         if (!map)
-            return "0 " + t[kS4];
+            break; // b 0: no map, shown as "0 "
         const long long run = m_clockPaused ? 0 : elapsedMs(map->taskNowTime, map->taskStartTime);
-        return num((run + map->frozenRemaining) / 1000) + t[kS4];
+        f.a = (run + map->frozenRemaining) / 1000;
+        f.b = 1;
+        break;
     }
     case TASK_ESCORT_NPC:
     case TASK_RUN_DISTANCE:
-        return num(walkedDistance(map ? map->distanceCounter : 0.f, g.taskParameter0)) + "/" +
-               num(std::abs(g.taskParameter0) / 10) + t[kS5];
-    case TASK_DEMOLITION: return t[kK6] + " " + num(g.taskParameter0 - g.taskParameter1) + "/" + num(g.taskParameter0);
+        f.a = walkedDistance(map ? map->distanceCounter : 0.f, g.taskParameter0);
+        f.b = std::abs(g.taskParameter0) / 10;
+        break;
+    case TASK_DEMOLITION:
+        f.a = g.taskParameter0 - g.taskParameter1;
+        f.b = g.taskParameter0;
+        break;
     case TASK_RESCUE_HOSTAGES:
-        return t[kK7] + " " + num(g.taskParameter0 - hostagesRescued) + "/" + num(g.taskParameter0);
+        f.a = g.taskParameter0 - hostagesRescued;
+        f.b = g.taskParameter0;
+        break;
+    default: break;
+    }
+    return f;
+}
+
+std::string TaskSystem::labelText(GameScene* scene, const LabelFigures& f) const
+{
+    const std::string* t = scene->taskLabelText;
+    switch (f.type) {
+    case TASK_KILL_KIND: {
+        const std::string prefix = f.a >= 0 && f.a <= 2 ? t[kK0 + f.a] : std::string();
+        return prefix + num(f.b) + "/" + num(f.c);
+    }
+    case TASK_CLEAR_WAVES: return num(f.a) + " / " + num(f.b) + t[kS3];
+    case TASK_SURVIVE_TIME:
+    case TASK_PROTECT_NPC: return num(f.a) + t[kS4];
+    case TASK_KILL_COUNT: return num(f.a) + "/" + num(f.b);
+    case TASK_SURVIVE_LONGEST: return f.b ? num(f.a) + t[kS4] : "0 " + t[kS4];
+    case TASK_ESCORT_NPC:
+    case TASK_RUN_DISTANCE: return num(f.a) + "/" + num(f.b) + t[kS5];
+    case TASK_DEMOLITION: return t[kK6] + " " + num(f.a) + "/" + num(f.b);
+    case TASK_RESCUE_HOSTAGES: return t[kK7] + " " + num(f.a) + "/" + num(f.b);
     default: return std::string();
     }
 }
@@ -175,7 +214,11 @@ void TaskSystem::updateDiffrentRuleUI(GameScene* scene, int type)
         }
     if (type == TASK_RESCUE_HOSTAGES && m_arrow && map->hostage && mqd_player)
         m_arrow->setScaleX(worldX(mqd_player) >= worldX(map->hostage) ? 1.f : -1.f);
-    const std::string text = taskLabel(scene, type);
+    const LabelFigures figures = labelFigures(scene, type);
+    if (figures == m_labelFigures)
+        return;
+    m_labelFigures = figures;
+    const std::string text = labelText(scene, figures);
     if (text != m_labelText) {
         m_label->setString(text);
         m_labelText = text;
@@ -251,7 +294,7 @@ bool TaskSystem::levelWon(GameMap* map)
 
 bool TaskSystem::handleConfigureTaskType(int type, Person* enemy)
 {
-    auto* e = dynamic_cast<Enemy*>(enemy);
+    Enemy* e = enemy ? enemy->asEnemy() : nullptr;
     if (!e)
         return false;
     switch (type) {

@@ -30,7 +30,7 @@ public:
     void drawDiffrentRuleUI(GameScene* scene, int type);
     void updateDiffrentRuleUI(GameScene* scene, int type);
     /// The label as shown for `type` with the level's current counters.
-    std::string taskLabel(GameScene* scene, int type) const;
+    std::string taskLabel(GameScene* scene, int type) const { return labelText(scene, labelFigures(scene, type)); }
     /// The distance label's first number: the run (or walk) toward a target of `target`.
     static int walkedDistance(float distanceCounter, int target);
 
@@ -61,6 +61,16 @@ public:
     bool allHostagesRescued = false;
 
 private:
+    // The numbers a label shows: the text is built again only when one of them changes.
+    struct LabelFigures {
+        int type = -1;
+        long long a = 0, b = 0, c = 0;
+        bool operator==(const LabelFigures& o) const { return type == o.type && a == o.a && b == o.b && c == o.c; }
+        bool operator!=(const LabelFigures& o) const { return !(*this == o); }
+    };
+    LabelFigures labelFigures(GameScene* scene, int type) const;
+    std::string labelText(GameScene* scene, const LabelFigures& f) const;
+
     bool m_drawn = false;
     int m_type = -1;
     int m_startTotal = 0; // kill tasks: the count at the start
@@ -68,6 +78,7 @@ private:
     zge::Label* m_label = nullptr;
     BoneSprite* m_arrow = nullptr;
     std::string m_labelText;
+    LabelFigures m_labelFigures; // type -1: not built from figures yet
     bool m_clockPaused = false; // the survival clock's running time is counted once per pause
     bool m_won = false;
     // combo display

@@ -42,6 +42,7 @@ Node::~Node()
     dir->getScheduler()->unscheduleAllForTarget(this);
     for (Node* c : m_children) {
         c->m_parent = nullptr;
+        c->markTransformDirty();
         c->release();
     }
     m_children.clear();
@@ -66,6 +67,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
         return;
     child->retain();
     child->m_parent = this;
+    child->markTransformDirty();
     child->m_tag = tag;
     insertChild(child, zOrder);
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
@@ -118,6 +120,7 @@ void Node::detachChild(Node* child, bool cleanup)
         return;
     m_children.erase(it);
     child->m_parent = nullptr;
+    child->markTransformDirty();
     // Let go at the end of the frame: the code that removed it may be running inside it.
     child->autorelease();
 }
@@ -214,30 +217,40 @@ void Node::setRotation(float degrees)
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const
+void Node::rebuildNodeToParentTransform() const
 {
-    if (m_transformDirty) {
-        Vec2 ap = getAnchorPointInPoints();
-        Vec2 origin = m_ignoreAnchor ? m_position + ap : m_position;
-        AffineTransform t = AffineTransform::translation(origin.x, origin.y);
-        if (m_rotation != 0.f)
-            t = t * AffineTransform::rotationDegrees(m_rotation);
-        if (m_scaleX != 1.f || m_scaleY != 1.f)
-            t = t * AffineTransform::scaling(m_scaleX, m_scaleY);
-        if (ap.x != 0.f || ap.y != 0.f)
-            t = t * AffineTransform::translation(-ap.x, -ap.y);
-        m_transform = t;
-        m_transformDirty = false;
-    }
-    return m_transform;
+    Vec2 ap = getAnchorPointInPoints();
+    Vec2 origin = m_ignoreAnchor ? m_position + ap : m_position;
+    AffineTransform t = AffineTransform::translation(origin.x, origin.y);
+    if (m_rotation != 0.f)
+        t = t * AffineTransform::rotationDegrees(m_rotation);
+    if (m_scaleX != 1.f || m_scaleY != 1.f)
+        t = t * AffineTransform::scaling(m_scaleX, m_scaleY);
+    if (ap.x != 0.f || ap.y != 0.f)
+        t = t * AffineTransform::translation(-ap.x, -ap.y);
+    m_transform = t;
+    m_transformDirty = false;
+    m_transformVersion = ++s_transformClock;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const
+uint64_t Node::s_transformClock = 0;
+
+const AffineTransform& Node::getNodeToWorldTransform() const
 {
+    if (m_worldStamp != 0) {
+        const Node* n = this;
+        while (n && !n->m_transformDirty && n->m_transformVersion <= m_worldStamp)
+            n = n->m_parent;
+        if (!n)
+            return m_worldTransform;
+    }
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = m_parent; p; p = p->m_parent)
         t = p->getNodeToParentTransform() * t;
-    return t;
+    m_worldTransform = t;
+    // Every node on the chain is rebuilt by now, so the clock is past 0 and the stamp means "kept".
+    m_worldStamp = s_transformClock;
+    return m_worldTransform;
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }

@@ -4,6 +4,7 @@
 #include "zge/Layer.h"
 #include "zge/Node.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,78 @@ TEST_F(EngineTest, TransformsPivotOnAnchorAndConvertBothWays)
     child->setRotation(0);
     child->setScaleX(-1.f);
     EXPECT_NEAR(child->convertToWorldSpace(Vec2(0, 10)).x, 160.f, 1e-4);
+}
+
+namespace {
+// The world transform by a fresh walk up the chain, in the order the node takes it.
+AffineTransform walkedWorld(const Node* n)
+{
+    AffineTransform t = n->getNodeToParentTransform();
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+bool sameBits(const AffineTransform& x, const AffineTransform& y)
+{
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+} // namespace
+
+TEST_F(EngineTest, KeptWorldTransformFollowsEveryChangeOnTheChain)
+{
+    Node* top = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    Node* other = Node::create();
+    scene->addChild(top);
+    top->addChild(mid);
+    mid->addChild(leaf);
+    scene->addChild(other);
+    top->setPosition(3.3f, 7.1f);
+    mid->setScale(1.7f);
+    mid->setContentSize(Size(20, 10));
+    mid->setAnchorPoint(Vec2(0.5f, 0.5f));
+    leaf->setPosition(0.1f, 0.7f);
+    leaf->setContentSize(Size(13, 9));
+    other->setPosition(50, 60);
+    other->setRotation(33.f);
+
+    // Every change, on the node itself or any ancestor, and a change of parent.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"own position", [&] { leaf->setPosition(1.3f, 2.9f); }},
+        {"own rotation", [&] { leaf->setRotation(17.f); }},
+        {"own anchor", [&] { leaf->setAnchorPoint(Vec2(0.5f, 0.25f)); }},
+        {"own size", [&] { leaf->setContentSize(Size(31, 7)); }},
+        {"parent scale", [&] { mid->setScaleY(0.3f); }},
+        {"parent anchor ignored", [&] { mid->ignoreAnchorPointForPosition(true); }},
+        {"grandparent position", [&] { top->setPositionX(-11.7f); }},
+        {"grandparent rotation", [&] { top->setRotation(-71.f); }},
+        {"moved to another parent",
+         [&] {
+             leaf->retain();
+             leaf->removeFromParentAndCleanup(false);
+             other->addChild(leaf);
+             leaf->release();
+         }},
+        {"new parent moves", [&] { other->setPosition(-5, 4); }},
+        {"taken out of the tree", [&] { leaf->removeFromParentAndCleanup(false); }},
+    };
+    leaf->retain();
+    for (const auto& [what, change] : changes) {
+        const AffineTransform before = leaf->getNodeToWorldTransform();
+        change();
+        const AffineTransform& after = leaf->getNodeToWorldTransform();
+        EXPECT_TRUE(sameBits(after, walkedWorld(leaf))) << what;
+        EXPECT_FALSE(sameBits(after, before)) << what;
+        // Asked again with nothing changed: the same answer.
+        EXPECT_TRUE(sameBits(leaf->getNodeToWorldTransform(), walkedWorld(leaf))) << what;
+    }
+    // A change beside the chain leaves it alone.
+    const AffineTransform kept = mid->getNodeToWorldTransform();
+    other->setPosition(99, 99);
+    EXPECT_TRUE(sameBits(mid->getNodeToWorldTransform(), kept));
+    leaf->release();
 }
 
 TEST_F(EngineTest, LayersSitByTheirOriginWhateverTheAnchor)

@@ -1,5 +1,6 @@
 #include "RenderTestUtil.h"
 
+#include "zge/Log.h"
 #include "zge/PropertyList.h"
 #include "zge/SpriteFrame.h"
 #include "zge/Texture.h"
@@ -133,6 +134,52 @@ TEST(TextureCache, DecodesOnceReloadsFromFileAndStandsInForMissingFiles)
     missing.reset();
     tc.removeUnusedTextures();
     EXPECT_EQ(tc.getTextureForKey("nope.png"), nullptr);
+    tc.removeAllTextures();
+}
+
+TEST(TextureCache, TellsAPicturesSizeFromItsHeaderBeforeAnyDecode)
+{
+    // Signature, a header chunk stating w x h, and (when whole) the end marker; no pixel data, so
+    // only the header can give a size and any decode fails.
+    auto headerOnly = [](uint32_t w, uint32_t h, bool whole) {
+        std::string b("\x89PNG\r\n\x1a\n", 8);
+        b += std::string("\0\0\0\x0dIHDR", 8);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                b += char((v >> shift) & 0xff);
+        b += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+        if (whole)
+            b += std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+        return b;
+    };
+    rtest::TempResources res;
+    res.write("stated.png", headerOnly(40, 30, true));
+    res.write("cut.png", headerOnly(40, 30, false));
+    res.write("huge.png", headerOnly(9000, 30, true));
+    res.writeImage("real.png", rtest::solid(5, 3, rtest::argb(255, 0, 200, 0)));
+    auto& tc = TextureCache::instance();
+    tc.removeAllTextures();
+    int logged = 0;
+    setLogSink([&](LogLevel, const std::string&) { ++logged; });
+
+    auto stated = tc.addImage("stated.png");
+    EXPECT_EQ(stated->pixelsWide(), 40);
+    EXPECT_EQ(stated->pixelsHigh(), 30);
+    EXPECT_EQ(logged, 0) << "the size alone decodes nothing";
+    // Its pixels, once asked for, fail to decode: logged, and the placeholder stands in.
+    EXPECT_EQ(stated->image().width(), 2);
+    EXPECT_GT(logged, 0);
+
+    // A file cut short, or one stating a size out of range, is decoded at once as before.
+    for (const char* name : {"cut.png", "huge.png"}) {
+        logged = 0;
+        EXPECT_EQ(tc.addImage(name)->pixelsWide(), 2) << name;
+        EXPECT_GT(logged, 0) << name;
+    }
+    auto real = tc.addImage("real.png");
+    EXPECT_EQ(real->pixelsWide(), 5);
+    EXPECT_EQ(real->image().pixel(1, 1), rtest::argb(255, 0, 200, 0));
+    setLogSink(nullptr);
     tc.removeAllTextures();
 }
 

@@ -29,6 +29,9 @@ public:
     static constexpr int kMaxSide = 8192;
     /// Decodes a resource file.
     static Image loadResource(const std::string& name);
+    /// The size a whole PNG file states in its header, without decoding it: false (nothing logged)
+    /// for anything else, a size out of range, or a file cut short of its end marker.
+    static bool statedPngSize(const std::string& bytes, int& w, int& h);
     /// Takes ownership of an SDL surface, converting it to ARGB8888.
     static Image adopt(SDL_Surface* surface);
 

@@ -117,9 +117,15 @@ public:
     virtual void setFlipY(bool f) { m_flipY = f; }
 
     /// Local transform: node space to parent space.
-    const AffineTransform& getNodeToParentTransform() const;
-    /// Node space to world (window) space.
-    AffineTransform getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToParentTransform() const
+    {
+        if (m_transformDirty)
+            rebuildNodeToParentTransform();
+        return m_transform;
+    }
+    /// Node space to world (window) space. Kept until this node or an ancestor moves, turns,
+    /// scales, changes its anchor or size, or the node changes parent.
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -214,6 +220,7 @@ protected:
     void markTransformDirty() { m_transformDirty = true; }
 
 private:
+    void rebuildNodeToParentTransform() const;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 
@@ -244,6 +251,15 @@ private:
 
     bool m_running = false;
     bool m_paused = false;
+
+    // A world transform is still good while no node on the chain is dirty or was rebuilt after
+    // the stamp it was taken at. A rebuild, not every move, takes a number from the one clock, so
+    // an action's moves cost no more than the flag. The product is taken in the same order every
+    // time, so a kept transform is bitwise the one a fresh walk would give.
+    static uint64_t s_transformClock;
+    mutable uint64_t m_transformVersion = 0;
+    mutable uint64_t m_worldStamp = 0;
+    mutable AffineTransform m_worldTransform;
 };
 
 /// Standard `create()` body for a node type with a default constructor and `init()`.

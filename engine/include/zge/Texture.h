@@ -24,8 +24,9 @@ public:
         decodeIfPending();
         return m_image;
     }
-    int pixelsWide() const { return image().width(); }
-    int pixelsHigh() const { return image().height(); }
+    // The size alone comes from the file's header when the pixels are not decoded yet.
+    int pixelsWide() const { return m_pending && readStatedSize() ? m_statedW : image().width(); }
+    int pixelsHigh() const { return m_pending && readStatedSize() ? m_statedH : image().height(); }
     Size contentSize() const { return Size(float(pixelsWide()), float(pixelsHigh())); }
     bool valid() const { return image().valid(); }
 
@@ -60,11 +61,14 @@ private:
             decodePending();
     }
     void decodePending() const;
+    bool readStatedSize() const;
 
     // A file's pixels are decoded when first asked for: an atlas whose frames are only laid out,
     // never drawn (headless runs), costs no decoding.
     mutable Image m_image;
     mutable bool m_pending = false;
+    // 0: not read yet; -1: no usable header (the size waits for the decode).
+    mutable int m_statedW = 0, m_statedH = 0;
     std::string m_file;
     bool m_antiAlias = true;
     uint64_t m_generation = 1;

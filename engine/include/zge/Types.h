@@ -102,6 +102,21 @@ struct AffineTransform {
     bool isIdentity() const { return a == 1.f && b == 0.f && c == 0.f && d == 1.f && tx == 0.f && ty == 0.f; }
 };
 
+// Inline: every world transform and hit test goes through these.
+inline AffineTransform AffineTransform::operator*(const AffineTransform& o) const
+{
+    AffineTransform r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    return r;
+}
+
+inline Vec2 AffineTransform::apply(const Vec2& p) const { return Vec2(a * p.x + c * p.y + tx, b * p.x + d * p.y + ty); }
+
 } // namespace zge
 
 #endif

@@ -157,6 +157,21 @@ Image Image::decode(const std::string& bytes, const std::string& what)
     return adopt(s);
 }
 
+bool Image::statedPngSize(const std::string& bytes, int& w, int& h)
+{
+    uint32_t sw = 0, sh = 0;
+    if (statedSize(bytes, sw, sh) != PictureKind::Png || sw < 1 || sh < 1 || sw > uint32_t(kMaxSide) ||
+        sh > uint32_t(kMaxSide))
+        return false;
+    // A file cut short would fail to decode and stand in as a placeholder of another size.
+    static const char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    if (bytes.size() < 24 + 12 || bytes.compare(bytes.size() - 12, 12, kEnd, 12) != 0)
+        return false;
+    w = int(sw);
+    h = int(sh);
+    return true;
+}
+
 Image Image::loadResource(const std::string& name)
 {
     auto data = FileUtils::instance().getFileData(name);

@@ -25,6 +25,21 @@ void Texture::decodePending() const
     }
 }
 
+bool Texture::readStatedSize() const
+{
+    if (m_statedW == 0) {
+        m_statedW = m_statedH = -1;
+        if (auto bytes = FileUtils::instance().getFileData(m_file)) {
+            int w = 0, h = 0;
+            if (Image::statedPngSize(*bytes, w, h)) {
+                m_statedW = w;
+                m_statedH = h;
+            }
+        }
+    }
+    return m_statedW > 0;
+}
+
 void Texture::setImage(Image image)
 {
     m_pending = false;
@@ -38,6 +53,7 @@ bool Texture::reload()
         return false;
     if (m_pending) {
         ++m_generation; // never decoded: it reads the file as it is now when first used
+        m_statedW = m_statedH = 0;
         return true;
     }
     Image img = Image::loadResource(m_file);
