@@ -6,11 +6,13 @@
 
 #include "zge/Director.h"
 #include "zge/Harness.h"
+#include "zge/Log.h"
 
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -101,6 +103,8 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         return false;
     }
     const std::string seed = args.size() == 2 ? args[1] : "null";
+    // The bench's figure: the level alone, without the process's start and the first loading.
+    const auto wallStart = std::chrono::steady_clock::now();
     if (!frames(240, error))
         return false;
     int64_t startClock = -1;
@@ -154,6 +158,9 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
                 << ",\"kills\":" << intOf(score, settled ? "kills" : "levelKills")
                 << ",\"maxCombo\":" << intOf(score, settled ? "maxCombo" : "levelMaxCombo") << ",\"lifeLeft\":" << life
                 << ",\"gold\":" << intOf(score, "gold") << ",\"revives\":" << revives << "}\n";
+            const double wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+            zge::log(zge::LogLevel::Info, "autoplay: level %ld played in %.3f ms of wall time", level, wallMs);
             if (ReplayRecorder::instance().recording()) {
                 std::ostringstream finalState;
                 if (!run({"state"}, finalState, error))
