@@ -120,7 +120,7 @@ void initShopRoleNormalData(int hero, int savedSkillLevel);
 /// Shop entry of `weapon` from its attribute table, texts translated.
 void readShopWeaponItem(_shopWeaponItem& item, int weapon);
 
-/// The hero's own weapon index, read from his attribute table.
+/// The hero's own weapon index, read from his attribute table; -1 (with a log line) when it is broken.
 int heroSpecialWeaponId(int hero);
 /// The hero's life for a battle: his table's life plus his saved life bonus. A damaged save can make
 /// that sum 0 or less, and he would start dead; then he gets his table's (level-1) life, with a log
