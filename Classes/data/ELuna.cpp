@@ -6,9 +6,9 @@
 #include <lua.hpp>
 
 #include <climits>
-#include <set>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace ELuna {
 
@@ -219,7 +219,7 @@ T LuaTable::readTop(const char* key, int index)
     const bool fits = text ? lua_isstring(m_state, -1) != 0 : lua_isnumber(m_state, -1) != 0;
     if (!fits) {
         if (m_lenient && !strictReads()) {
-            reportContentFault("read", AssertFail(std::string("Eluna assert fail:") + condition, m_name,
+            reportContentFault("record field", AssertFail(std::string("Eluna assert fail:") + condition, m_name,
                                                   keyLabel(key, index)),
                                text ? "read as \"\"" : "read as 0");
             return T();
@@ -236,14 +236,10 @@ template std::string LuaTable::readTop<std::string>(const char*, int);
 
 LuaTable LuaTable::nestedFromTop(const char* key, int index)
 {
-    const std::string label = key ? std::string("index(") + key + ")" : "index(" + std::to_string(index) + ")";
-    if (!m_state) {
-        zge::logError("%s is not a lua table!", label.c_str());
-        raiseAssert("0", m_name, keyLabel(key, index));
-    }
-    if (!lua_istable(m_state, -1)) {
-        lua_pop(m_state, 1);
-        zge::logError("%s is not a lua table!", label.c_str());
+    if (!m_state || !lua_istable(m_state, -1)) {
+        if (m_state)
+            lua_pop(m_state, 1);
+        zge::logError("index(%s) is not a lua table!", keyLabel(key, index).c_str());
         raiseAssert("0", m_name, keyLabel(key, index));
     }
     LuaTable nested(m_state, -1);

@@ -67,6 +67,15 @@ CASES = {
     "hero_skeleton_missing": (
         {"spineAnimate/lion_no_pistol.json": None},
         r"lion_no_pistol", "battle"),
+    "zombie_atlas_missing": (
+        {"spineAnimate/zombie.atlas": None},
+        r"zombie kind 0 has no figure", "battle"),
+    "battle_layout_missing": (
+        {"UIStudio/hp.json": None},
+        r"hp\.json", "kills"),
+    "text_table_broken": (
+        {"DataJson/userData.json": sub(r"\A", "{ not json", 1)},
+        r"userData\.json", "kills"),
 }
 
 
