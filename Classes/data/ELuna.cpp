@@ -219,8 +219,8 @@ T LuaTable::readTop(const char* key, int index)
     const bool fits = text ? lua_isstring(m_state, -1) != 0 : lua_isnumber(m_state, -1) != 0;
     if (!fits) {
         if (m_lenient && !strictReads()) {
-            reportContentFault("record field", AssertFail(std::string("Eluna assert fail:") + condition, m_name,
-                                                  keyLabel(key, index)),
+            reportContentFault("record field",
+                               AssertFail(std::string("Eluna assert fail:") + condition, m_name, keyLabel(key, index)),
                                text ? "read as \"\"" : "read as 0");
             return T();
         }

@@ -172,7 +172,7 @@ void readWeaponBulletCapacityData(int weapon, int updateLevel)
         };
         int capacity = grown("weaponBulletCapacity", "weaponBulletUpdateCapacityAdd");
         weaponBulletCapacityItemMax[weapon] = capacity;
-        weaponBulletCapacityItemNum[weapon] = capacity;  // the magazine starts full
+        weaponBulletCapacityItemNum[weapon] = capacity; // the magazine starts full
         weaponBulletPerItemPrice[weapon] = t.get<int>("weaponPerBulletPrice");
         weaponAttackValue[weapon] = grown("weaponAttackValue", "weaponAttackUpdateAdd");
         t.releaseRef();
@@ -230,9 +230,10 @@ void initRoleUpgradeData(int hero, int level)
 {
     ELuna::guardedRead("hero level-up", "the step reads as 0", [&] {
         if (level > HERO_LEVEL_MAX)
-            return;  // there is no level-up beyond 29 -> 30
+            return; // there is no level-up beyond 29 -> 30
         std::memset(&m_RoleUpgrade, 0, sizeof m_RoleUpgrade);
-        std::string name = "roleUpgrade" + std::to_string(clampHeroIndex(hero)) + "_" + std::to_string(clampHeroLevel(level));
+        std::string name =
+            "roleUpgrade" + std::to_string(clampHeroIndex(hero)) + "_" + std::to_string(clampHeroLevel(level));
         LuaTable t(dataState("lua/roleUpgrade.lua"), name.c_str());
         t.lenient();
         m_RoleUpgrade.roleUpgradeCurId = t.get<int>("roleUpgradeCurId");
@@ -274,7 +275,7 @@ void initShopRoleNormalData(int hero, int savedSkillLevel)
             LuaTable skill(L, skillName.c_str());
             skill.lenient();
             QD_copyText(r.skillName, tr(formatKey("skill_name", hero * 100)));
-            skill.get<int>("skillLevel");  // read, as the table must have it, but the saved level counts
+            skill.get<int>("skillLevel"); // read, as the table must have it, but the saved level counts
             r.skillLevel = clampSkillLevel(savedSkillLevel);
         }
         {

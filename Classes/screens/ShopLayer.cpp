@@ -233,7 +233,7 @@ void ShopLayer::drawStoreJiemian(int column)
     saveGameData();
     clearColumn();
     try {
-        ELuna::StrictReads strict;  // a broken table empties the column (below), not single fields
+        ELuna::StrictReads strict; // a broken table empties the column (below), not single fields
         if (column == kShopWeaponColumn)
             drawStoreWeaponJiemian();
         else if (column == kShopMaterialColumn)
@@ -726,7 +726,7 @@ void ShopLayer::scrollViewInitPage(zge::ScrollView*, zge::Node* page, int index)
         return;
     RoleLayer* role = nullptr;
     try {
-        ELuna::StrictReads strict;  // his page stays empty (below) rather than half filled
+        ELuna::StrictReads strict; // his page stays empty (below) rather than half filled
         initShopRoleNormalData(index);
         role = RoleLayer::create(index, &m_RoleOrderSystem[index]);
     } catch (const std::exception& e) {

@@ -240,8 +240,9 @@ TEST_F(Records, MissingTablesAndKeysGiveDefaultsAndOneLineNamingThem)
     std::vector<std::string> lines;
     zge::setLogSink([&](zge::LogLevel, const std::string& l) { lines.push_back(l); });
     auto logged = [&](const std::string& what) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.rfind("content: ", 0) == 0 && l.find(what) != l.npos; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind("content: ", 0) == 0 && l.find(what) != l.npos;
+        });
     };
     _ENEMY_ATTR dog{};
     dog.enemyLifeMax = 5;
