@@ -185,7 +185,6 @@ void initWeaponUpdateData(std::string prefix, int level)
         std::memset(&weaponUpdateAttr, 0, sizeof weaponUpdateAttr);
         std::string name = prefix + std::to_string(clampWeaponUpdateLevel(level));
         LuaTable t(dataState("lua/weaponUpdate.lua"), name.c_str());
-        t.lenient();
         WeaponUpdateAttr& u = weaponUpdateAttr;
         u.weaponUpdateId = t.get<int>("weaponUpdateId");
         u.weaponUpdateLevel = t.get<int>("weaponUpdateLevel");
@@ -205,10 +204,9 @@ void initWeaponUpdateData(std::string prefix, int level)
 
 void initSkillData(const char* name)
 {
-    ELuna::guardedRead("skill", "the skill reads as 0", [&] {
+    const bool read = ELuna::guardedRead("skill", "the skill reads as 0", [&] {
         std::memset(&skillAttr, 0, sizeof skillAttr);
         LuaTable t(dataState("lua/skill.lua"), name);
-        t.lenient();
         SkillAttr& s = skillAttr;
         s.skillId = t.get<int>("skillId");
         QD_copyText(s.skillName, tr(t.get<std::string>("skillName")));
@@ -224,24 +222,28 @@ void initSkillData(const char* name)
         QD_copyText(s.skillDesc, tr(t.get<std::string>("skillDesc")));
         t.releaseRef();
     });
+    if (!read)
+        std::memset(&skillAttr, 0, sizeof skillAttr);
 }
 
-void initRoleUpgradeData(int hero, int level)
+bool initRoleUpgradeData(int hero, int level)
 {
-    ELuna::guardedRead("hero level-up", "the step reads as 0", [&] {
+    const bool read = ELuna::guardedRead("hero level-up", "the step reads as 0", [&] {
         if (level > HERO_LEVEL_MAX)
             return; // there is no level-up beyond 29 -> 30
         std::memset(&m_RoleUpgrade, 0, sizeof m_RoleUpgrade);
         std::string name =
             "roleUpgrade" + std::to_string(clampHeroIndex(hero)) + "_" + std::to_string(clampHeroLevel(level));
         LuaTable t(dataState("lua/roleUpgrade.lua"), name.c_str());
-        t.lenient();
         m_RoleUpgrade.roleUpgradeCurId = t.get<int>("roleUpgradeCurId");
         m_RoleUpgrade.roleUpgradeCurLevel = t.get<int>("roleUpgradeCurLevel");
         m_RoleUpgrade.roleUpgradeNextLevel = t.get<int>("roleUpgradeNextLevel");
         m_RoleUpgrade.roleUpgradePrice = t.get<int>("roleUpgradePrice");
         t.releaseRef();
     });
+    if (!read)
+        std::memset(&m_RoleUpgrade, 0, sizeof m_RoleUpgrade);
+    return read;
 }
 
 void initShopRoleNormalData(int hero) { initShopRoleNormalData(hero, progressHeroSkillLevel(hero)); }
@@ -256,7 +258,6 @@ void initShopRoleNormalData(int hero, int savedSkillLevel)
         lua_State* L = dataState("lua/playerAttrContainer.lua");
         {
             LuaTable role(L, PlayerAttrTable[hero]);
-            role.lenient();
             LuaTable t = role.get<LuaTable>("playerId");
             QD_copyText(r.name, tr(formatKey("role_name", hero)));
             QD_copyText(r.skillCaption, tr(formatKey("role_skill", hero)));
@@ -273,7 +274,6 @@ void initShopRoleNormalData(int hero, int savedSkillLevel)
         {
             std::string skillName = "skill_" + std::to_string(r.playerSkillId);
             LuaTable skill(L, skillName.c_str());
-            skill.lenient();
             QD_copyText(r.skillName, tr(formatKey("skill_name", hero * 100)));
             skill.get<int>("skillLevel"); // read, as the table must have it, but the saved level counts
             r.skillLevel = clampSkillLevel(savedSkillLevel);
@@ -281,7 +281,6 @@ void initShopRoleNormalData(int hero, int savedSkillLevel)
         {
             std::string openName = "roleOpenMatch_" + std::to_string(hero);
             LuaTable t(L, openName.c_str());
-            t.lenient();
             r.roleCurrentId = t.get<int>("roleCurrentId");
             r.roleGateOpen = t.get<int>("roleGateOpen");
             r.roleGateOpenNum = t.get<int>("roleGateOpenNum");
@@ -305,14 +304,13 @@ void initShopRoleNormalData(int hero, int savedSkillLevel)
     });
 }
 
-void readShopWeaponItem(_shopWeaponItem& item, int weapon)
+bool readShopWeaponItem(_shopWeaponItem& item, int weapon)
 {
-    ELuna::guardedRead("weapon shop entry", "the entry keeps what was read", [&] {
+    return ELuna::guardedRead("weapon shop entry", "the entry keeps what was read", [&] {
         if (weapon < 0 || weapon >= WEAPON_COUNT)
             return;
         std::memset(&item, 0, sizeof item);
         LuaTable t(dataState("lua/weaponNormal.lua"), RoleWeaponNormalTable[weapon]);
-        t.lenient();
         QD_copyText(item.name, tr(t.get<std::string>("weaponName")));
         item.weaponImageId = t.get<int>("weaponImageId");
         item.weaponBlueDimondCost = t.get<int>("weaponBlueDimondCost");

@@ -30,7 +30,6 @@ void initShopDaoJuNormalData(int i)
     std::string name = "DaoJuShow_" + std::to_string(i);
     ELuna::guardedRead("shop goods", "the goods keep what was read", [&] {
         LuaTable t(LuaDataMgr::getInstance()->getL("lua/shopGameDaoJu.lua"), name.c_str());
-        t.lenient();
         _shopDaoJuItem& d = m_DaoJuDatas[i];
         d.itemId = t.get<int>("itemId");
         QD_copyText(d.itemName, tr(t.get<std::string>("itemName")));

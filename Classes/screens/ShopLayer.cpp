@@ -285,7 +285,9 @@ void ShopLayer::parseLuaDataABC(int weapon)
 {
     if (weapon < 0 || weapon >= WEAPON_COUNT)
         return;
-    readShopWeaponItem(m_datas[weapon], weapon);
+    // A zeroed entry would read as an owned weapon: keep what the save says instead.
+    if (!readShopWeaponItem(m_datas[weapon], weapon))
+        return;
     setSavedWeaponName(weapon, m_datas[weapon].name);
     _weaponHistoryData& saved = gameHistoryData.weaponData[weapon];
     saved.weaponState = m_datas[weapon].weaponPurchaseType;
