@@ -186,13 +186,46 @@ def run_case(zombie, resources, work, name):
     return None
 
 
+def level_up_without_next_step(zombie, resources, work):
+    """The hero page's level-up when the step after it is missing: the first level-up is paid as usual,
+    the second finds no step and is refused, not given for nothing; the game goes on."""
+    name = "level_up_without_next_step"
+    res = os.path.join(work, name, "res")
+    data = os.path.join(work, name, "data")
+    copy_resources(resources, res)
+    p = os.path.join(res, "lua/roleUpgrade.lua")
+    text = open(p, encoding="utf-8").read()
+    os.remove(p)
+    with open(p, "w", encoding="utf-8") as f:
+        f.write(sub(r"^roleUpgrade0_2 = .*\n", "", 1)(text))
+    shutil.rmtree(data, ignore_errors=True)
+    write_saves(data)
+    script = ["frames 2", "screen 4", "frames 250", "tap-node map_shop", "frames 30", "tap-node shop_tab_heroes",
+              "frames 30", "tap-node hero_levelup_0", "frames 40", "tap-node hero_levelup_0", "frames 40", "state",
+              "quit"]
+    out = subprocess.run([zombie, "--headless", "--resources", res, "--data-dir", data, "--clock", CLOCK,
+                          "--script", "-"], input="\n".join(script) + "\n", capture_output=True, text=True,
+                         timeout=300)
+    if out.returncode != 0:
+        return f"exit status {out.returncode}:\n" + "\n".join(out.stderr.strip().splitlines()[-6:])
+    if not re.search(r"content: hero level-up: table roleUpgrade0_2", out.stderr):
+        return "no log line names roleUpgrade0_2:\n" + out.stderr[-1500:]
+    show = subprocess.run([zombie, "--show-save", "--data-dir", data, "--resources", res], capture_output=True,
+                          text=True, timeout=60)
+    rec = json.loads(show.stdout)["files"]["zombieData.dat"]["record"]
+    if rec["heroes"][0]["heroLevel"] != 2 or rec["goldMoney"] != 1000 - 100:
+        return f"expected level 2 for 100 gold, got level {rec['heroes'][0]['heroLevel']} and {rec['goldMoney']} gold"
+    return None
+
+
 def main():
     zombie, resources, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    names = sys.argv[4:] or list(CASES)
+    names = sys.argv[4:] or list(CASES) + ["level_up_without_next_step"]
     os.makedirs(work, exist_ok=True)
     failed = []
     for name in names:
-        problem = run_case(zombie, resources, work, name)
+        problem = level_up_without_next_step(zombie, resources, work) if name == "level_up_without_next_step" \
+            else run_case(zombie, resources, work, name)
         print(f"{name}: {'ok' if problem is None else 'FAILED'}")
         if problem:
             print("  " + problem.replace("\n", "\n  "))
