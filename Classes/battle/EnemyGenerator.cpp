@@ -18,6 +18,9 @@
 #include "zge/DumpWriter.h"
 #include "zge/Log.h"
 
+#include <lua.hpp>
+
+#include <cstdint>
 #include <cstring>
 
 using ELuna::LuaTable;
@@ -68,27 +71,43 @@ const char* EnemyGenerator::ruleFile(int type)
 int EnemyGenerator::getTotalWave(const std::string& ruleName, const std::string& timeName, int type)
 {
     const std::string& name = type == GENERATOR_TIME ? timeName : ruleName;
-    LuaTable rule(LuaDataMgr::getInstance()->getL(ruleFile(type)), name.c_str());
-    return rule.get<int>("waveMax");
+    int total = 0;
+    ELuna::guardedRead("wave rule", "the level has no waves from it", [&] {
+        LuaTable rule(LuaDataMgr::getInstance()->getL(ruleFile(type)), name.c_str());
+        total = rule.get<int>("waveMax");
+    });
+    return total;
 }
 
 namespace {
+// A wave or bundle the rule lacks reads as 0: no recycle, no bundles, no group, no wait.
 template <typename T>
 T waveValue(lua_State* L, const std::string& name, int w, const char* key)
 {
-    LuaTable rule(L, name.c_str());
-    LuaTable wave = rule.get<LuaTable>(w);
-    return wave.get<T>(key);
+    T value = T();
+    ELuna::guardedRead("wave rule", "read as 0", [&] {
+        LuaTable rule(L, name.c_str());
+        LuaTable wave = rule.get<LuaTable>(w);
+        value = wave.get<T>(key);
+    });
+    return value;
 }
 
 template <typename T>
 T bundleValue(lua_State* L, const std::string& name, int w, int b, const char* key)
 {
-    LuaTable rule(L, name.c_str());
-    LuaTable wave = rule.get<LuaTable>(w);
-    LuaTable bundle = wave.get<LuaTable>(b);
-    return bundle.get<T>(key);
+    T value = T();
+    ELuna::guardedRead("wave rule", "read as 0", [&] {
+        LuaTable rule(L, name.c_str());
+        LuaTable wave = rule.get<LuaTable>(w);
+        LuaTable bundle = wave.get<LuaTable>(b);
+        value = bundle.get<T>(key);
+    });
+    return value;
 }
+
+// Marks a record whose table could not be read: createEnemy skips it (the read has logged why).
+constexpr int32_t kUnreadEnemy = INT32_MIN;
 } // namespace
 
 int EnemyGenerator::getNextWaveInterVal(int w)
@@ -130,18 +149,24 @@ float EnemyGenerator::heroMapX() const
 void EnemyGenerator::readEnemyLuaData(_ENEMY_ATTR* attr, const std::string& name, int w, int b, int type)
 {
     std::memset(attr, 0, sizeof *attr);
-    {
+    const bool read = ELuna::guardedRead("wave rule", "the bundle's enemies are skipped", [&] {
         LuaTable rule(LuaDataMgr::getInstance()->getL(ruleFile(type)), name.c_str());
         LuaTable wave = rule.get<LuaTable>(w);
         LuaTable bundle = wave.get<LuaTable>(b);
         {
             LuaTable zombies = bundle.get<LuaTable>("zombieTable");
             LuaTable record = zombies.get<LuaTable>("enemyID");
+            record.lenient();
             readEnemyAttrFields(attr, record);
         }
         QD_copyText(attr->action, bundle.get<std::string>("action"));
         attr->posY = bundle.get<float>("posY");
         attr->posX = bundle.get<float>("posX");
+    });
+    if (!read) {
+        std::memset(attr, 0, sizeof *attr);
+        attr->enemyId = kUnreadEnemy;
+        return;
     }
     if (attr->posX > 1)
         attr->posX = RandomFloat(0, 1);
@@ -178,8 +203,21 @@ void EnemyGenerator::initAllRecycleData(const std::string& ruleName, const std::
 
 void EnemyGenerator::initAllGateData(const std::string& ruleName, const std::string& timeName)
 {
-    m_waveOpen = !ruleName.empty();
-    m_timeOpen = !timeName.empty();
+    // A rule the level names but the tables lack stays shut: the level runs without its enemies.
+    auto readable = [this](const std::string& name, int type) {
+        lua_State* L = LuaDataMgr::getInstance()->getL(ruleFile(type));
+        if (!L)
+            return false;
+        lua_getglobal(L, name.c_str());
+        const bool table = lua_istable(L, -1);
+        lua_pop(L, 1);
+        if (!table)
+            zge::logError("content: the level names the wave rule %s, which %s lacks; no enemies come from it",
+                          name.c_str(), ruleFile(type));
+        return table;
+    };
+    m_waveOpen = !ruleName.empty() && readable(ruleName, GENERATOR_WAVE);
+    m_timeOpen = !timeName.empty() && readable(timeName, GENERATOR_TIME);
     if (m_waveOpen) {
         m_waveMax = getTotalWave(ruleName, timeName, GENERATOR_WAVE);
         m_bundleMax = getNextBundleMax(1, GENERATOR_WAVE);
@@ -447,6 +485,8 @@ void EnemyGenerator::addToMap(Enemy* enemy, int z)
 
 Enemy* EnemyGenerator::createEnemy(const _ENEMY_ATTR& attr, bool waveEnemy, bool boxEnemy)
 {
+    if (attr.enemyId == kUnreadEnemy)
+        return nullptr;
     if (attr.enemyId < 0 || attr.enemyId >= ZOMBIE_KIND_COUNT) {
         // A table naming a kind that does not exist: skip it rather than build a figure-less enemy.
         if (m_reportedKinds.insert(attr.enemyId).second)

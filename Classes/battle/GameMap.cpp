@@ -728,21 +728,25 @@ int GameMap::initItemDropLuaData(int tableId)
     for (DropTableEntry& e : dropTable)
         e = DropTableEntry();
     const std::string name = "dropTable_" + std::to_string(tableId);
-    ELuna::LuaTable t(LuaDataMgr::getInstance()->getL("lua/dropAttr.lua"), name.c_str());
-    int n = t.size();
-    if (n > DROP_TABLE_SIZE) {
-        // The record holds ten rows; more would run past it.
-        zge::logError("%s: %d rows, only the first %d are used", name.c_str(), n, DROP_TABLE_SIZE);
-        n = DROP_TABLE_SIZE;
-    }
-    for (int i = 0; i < n; ++i) {
-        ELuna::LuaTable row = t.get<ELuna::LuaTable>(i + 1);
-        dropTable[i].itemDropRate = row.get<int>("itemDropRate");
-        dropTable[i].itemProFunc = row.get<int>("itemProFunc");
-        row.releaseRef();
-    }
-    t.releaseRef();
-    return n;
+    int n = 0;
+    // A box without its table (or with a broken row) drops nothing.
+    const bool read = ELuna::guardedRead("box drops", "the box drops nothing", [&] {
+        ELuna::LuaTable t(LuaDataMgr::getInstance()->getL("lua/dropAttr.lua"), name.c_str());
+        n = t.size();
+        if (n > DROP_TABLE_SIZE) {
+            // The record holds ten rows; more would run past it.
+            zge::logError("%s: %d rows, only the first %d are used", name.c_str(), n, DROP_TABLE_SIZE);
+            n = DROP_TABLE_SIZE;
+        }
+        for (int i = 0; i < n; ++i) {
+            ELuna::LuaTable row = t.get<ELuna::LuaTable>(i + 1);
+            dropTable[i].itemDropRate = row.get<int>("itemDropRate");
+            dropTable[i].itemProFunc = row.get<int>("itemProFunc");
+            row.releaseRef();
+        }
+        t.releaseRef();
+    });
+    return read ? n : 0;
 }
 
 int GameMap::getItemId(int roll, int n)

@@ -8,14 +8,35 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace ELuna {
 
-void raiseAssert(const char* condition)
+void raiseAssert(const char* condition, const std::string& table, const std::string& key)
 {
     std::string text = std::string("Eluna assert fail:") + condition;
     zge::logError("%s", text.c_str());
-    throw AssertFail(text);
+    throw AssertFail(text, table, key);
+}
+
+namespace {
+int g_strictDepth = 0;
+}
+
+StrictReads::StrictReads() { ++g_strictDepth; }
+StrictReads::~StrictReads() { --g_strictDepth; }
+bool strictReads() { return g_strictDepth > 0; }
+
+void reportContentFault(const char* reader, const AssertFail& fault, const char* fallback)
+{
+    std::string where = fault.table().empty() ? std::string("a table") : "table " + fault.table();
+    if (!fault.key().empty())
+        where += ", key " + fault.key();
+    std::string line = std::string("content: ") + reader + ": " + where + " is missing or of the wrong type (" +
+                       fault.what() + "); " + fallback;
+    static std::set<std::string> reported;
+    if (reported.size() < 4096 && reported.insert(line).second)
+        zge::logError("%s", line.c_str());
 }
 
 lua_State* openLua() { return zge::LuaStack::newDataState(); }
@@ -81,18 +102,18 @@ std::string read2cpp<std::string>(lua_State* L, int index)
     return std::string(s, len);
 }
 
-LuaTable::LuaTable(lua_State* state, const char* globalName) : m_state(state)
+LuaTable::LuaTable(lua_State* state, const char* globalName) : m_name(globalName ? globalName : ""), m_state(state)
 {
     if (!state) {
-        zge::logError("~~~~~~~~~ lua File  %s  is not a lua table", globalName);
-        raiseAssert("0");
+        zge::logError("~~~~~~~~~ lua File  %s  is not a lua table", m_name.c_str());
+        raiseAssert("0", m_name);
     }
-    lua_getglobal(state, globalName);
+    lua_getglobal(state, m_name.c_str());
     if (!lua_istable(state, -1)) {
         lua_pop(state, 1);
-        zge::logError("%s is not a lua table!", globalName);
-        zge::logError("~~~~~~~~~ lua File  %s  is not a lua table", globalName);
-        raiseAssert("0");
+        zge::logError("%s is not a lua table!", m_name.c_str());
+        zge::logError("~~~~~~~~~ lua File  %s  is not a lua table", m_name.c_str());
+        raiseAssert("0", m_name);
     }
     m_index = lua_gettop(state);
     m_identity = lua_topointer(state, m_index);
@@ -115,7 +136,8 @@ LuaTable::LuaTable(lua_State* state, int stackPosition) : m_state(state)
 }
 
 LuaTable::LuaTable(const LuaTable& other)
-    : m_state(other.m_state), m_index(other.m_index), m_refCount(other.m_refCount), m_identity(other.m_identity)
+    : m_name(other.m_name), m_lenient(other.m_lenient), m_state(other.m_state), m_index(other.m_index),
+      m_refCount(other.m_refCount), m_identity(other.m_identity)
 {
     if (m_refCount)
         ++*m_refCount;
@@ -126,6 +148,8 @@ LuaTable& LuaTable::operator=(const LuaTable& other)
     if (this == &other || m_refCount == other.m_refCount)
         return *this;
     releaseRef();
+    m_name = other.m_name;
+    m_lenient = other.m_lenient;
     m_state = other.m_state;
     m_index = other.m_index;
     m_refCount = other.m_refCount;
@@ -180,32 +204,48 @@ void LuaTable::pushField(int index) const
     }
 }
 
+namespace {
+std::string keyLabel(const char* key, int index) { return key ? std::string(key) : std::to_string(index); }
+} // namespace
+
 template <typename T>
-T LuaTable::readTop()
+T LuaTable::readTop(const char* key, int index)
 {
+    constexpr bool text = std::is_same<T, std::string>::value;
+    const char* condition = text ? "lua_isstring(L, index)" : "lua_isnumber(L, index)";
     if (!m_state)
-        raiseAssert(std::is_same<T, std::string>::value ? "lua_isstring(L, index)" : "lua_isnumber(L, index)");
+        raiseAssert(condition, m_name, keyLabel(key, index));
     PopOnExit pop{m_state};
+    const bool fits = text ? lua_isstring(m_state, -1) != 0 : lua_isnumber(m_state, -1) != 0;
+    if (!fits) {
+        if (m_lenient && !strictReads()) {
+            reportContentFault("record field",
+                               AssertFail(std::string("Eluna assert fail:") + condition, m_name, keyLabel(key, index)),
+                               text ? "read as \"\"" : "read as 0");
+            return T();
+        }
+        raiseAssert(condition, m_name, keyLabel(key, index));
+    }
     return read2cpp<T>(m_state, -1);
 }
 
-template int LuaTable::readTop<int>();
-template float LuaTable::readTop<float>();
-template double LuaTable::readTop<double>();
-template std::string LuaTable::readTop<std::string>();
+template int LuaTable::readTop<int>(const char*, int);
+template float LuaTable::readTop<float>(const char*, int);
+template double LuaTable::readTop<double>(const char*, int);
+template std::string LuaTable::readTop<std::string>(const char*, int);
 
-LuaTable LuaTable::nestedFromTop(const std::string& label)
+LuaTable LuaTable::nestedFromTop(const char* key, int index)
 {
-    if (!m_state) {
-        zge::logError("%s is not a lua table!", label.c_str());
-        raiseAssert("0");
+    if (!m_state || !lua_istable(m_state, -1)) {
+        if (m_state)
+            lua_pop(m_state, 1);
+        zge::logError("index(%s) is not a lua table!", keyLabel(key, index).c_str());
+        raiseAssert("0", m_name, keyLabel(key, index));
     }
-    if (!lua_istable(m_state, -1)) {
-        lua_pop(m_state, 1);
-        zge::logError("%s is not a lua table!", label.c_str());
-        raiseAssert("0");
-    }
-    return LuaTable(m_state, -1);
+    LuaTable nested(m_state, -1);
+    nested.m_name = key ? m_name + "." + key : m_name + "[" + std::to_string(index) + "]";
+    nested.m_lenient = m_lenient;
+    return nested;
 }
 
 int LuaTable::typeOf(const char* key) const

@@ -51,11 +51,14 @@ void readEnemyAttrFields(_ENEMY_ATTR* r, LuaTable& t)
     r->enemyAttackCollosionFrame = t.get<int>("enemyAttackCollosionFrame");
 }
 
-void readBatterierOrSchemeZombieData(_ENEMY_ATTR* record, std::string tableName)
+bool readBatterierOrSchemeZombieData(_ENEMY_ATTR* record, std::string tableName)
 {
-    LuaTable t(LuaDataMgr::getInstance()->getL("lua/enemyAttr.lua"), tableName.c_str());
-    readEnemyAttrFields(record, t);
-    t.releaseRef();
+    return ELuna::guardedRead("enemy record", "its attributes read as 0", [&] {
+        LuaTable t(LuaDataMgr::getInstance()->getL("lua/enemyAttr.lua"), tableName.c_str());
+        t.lenient();
+        readEnemyAttrFields(record, t);
+        t.releaseRef();
+    });
 }
 
 namespace {
@@ -75,11 +78,12 @@ T rowValue(int row, int kind, const char* key)
 {
     if (!knownKind(kind))
         return T();
-    LuaTable t(dollState(), ZombieTable[kind]);
-    LuaTable r = t.get<LuaTable>(row);
-    T value = r.get<T>(key);
-    r.releaseRef();
-    t.releaseRef();
+    T value = T();
+    ELuna::guardedRead("zombie animation", "read as empty", [&] {
+        LuaTable t(dollState(), ZombieTable[kind]);
+        LuaTable r = t.get<LuaTable>(row);
+        value = r.get<T>(key);
+    });
     return value;
 }
 
@@ -87,9 +91,11 @@ int topValue(int kind, const char* key)
 {
     if (!knownKind(kind))
         return 0;
-    LuaTable t(dollState(), ZombieTable[kind]);
-    int value = t.get<int>(key);
-    t.releaseRef();
+    int value = 0;
+    ELuna::guardedRead("zombie figure", "read as 0", [&] {
+        LuaTable t(dollState(), ZombieTable[kind]);
+        value = t.get<int>(key);
+    });
     return value;
 }
 

@@ -54,8 +54,9 @@ extern _ENEMY_ATTR enemyBatterierAttr;
 /// Copies the attribute keys of `table` into `record`; action, posX, posY and facing stay as they
 /// are. The wave generator uses it on the "enemyID" tables of its bundles too.
 void readEnemyAttrFields(_ENEMY_ATTR* record, ELuna::LuaTable& table);
-/// Fills `record` from a fixed table of "lua/enemyAttr.lua".
-void readBatterierOrSchemeZombieData(_ENEMY_ATTR* record, std::string tableName);
+/// Fills `record` from a fixed table of "lua/enemyAttr.lua"; false (and a log line) when the table
+/// is missing, the record then keeps what it held.
+bool readBatterierOrSchemeZombieData(_ENEMY_ATTR* record, std::string tableName);
 
 // Action names of zombie kind `kind`, row `row` (1-based rows of its table). A kind outside the
 // twelve gives "" and a log line.

@@ -111,16 +111,18 @@ void readWeaponBulletCapacityData(int weapon, int updateLevel);
 /// Upgrade step `prefix` + level (level kept within 0-29).
 void initWeaponUpdateData(std::string prefix, int level);
 void initSkillData(const char* name);
-/// Nothing for level 30 or more; otherwise "roleUpgrade<hero>_<level>".
-void initRoleUpgradeData(int hero, int level);
+/// Nothing for level 30 or more; otherwise "roleUpgrade<hero>_<level>". False (with a log line) when
+/// that table is missing: the step then reads as 0.
+bool initRoleUpgradeData(int hero, int level);
 /// Hero card `hero` of `m_RoleOrderSystem`.
 void initShopRoleNormalData(int hero);
 void initShopRoleNormalData(int hero, int savedSkillLevel);
 
-/// Shop entry of `weapon` from its attribute table, texts translated.
-void readShopWeaponItem(_shopWeaponItem& item, int weapon);
+/// Shop entry of `weapon` from its attribute table, texts translated. False (with a log line) when
+/// the table is missing: the entry is then partly or wholly zero.
+bool readShopWeaponItem(_shopWeaponItem& item, int weapon);
 
-/// The hero's own weapon index, read from his attribute table.
+/// The hero's own weapon index, read from his attribute table; -1 (with a log line) when it is broken.
 int heroSpecialWeaponId(int hero);
 /// The hero's life for a battle: his table's life plus his saved life bonus. A damaged save can make
 /// that sum 0 or less, and he would start dead; then he gets his table's (level-1) life, with a log

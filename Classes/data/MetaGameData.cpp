@@ -28,16 +28,18 @@ void initShopDaoJuNormalData(int i)
     if (i < 0 || i >= DAOJU_GOODS_COUNT)
         return;
     std::string name = "DaoJuShow_" + std::to_string(i);
-    LuaTable t(LuaDataMgr::getInstance()->getL("lua/shopGameDaoJu.lua"), name.c_str());
-    _shopDaoJuItem& d = m_DaoJuDatas[i];
-    d.itemId = t.get<int>("itemId");
-    QD_copyText(d.itemName, tr(t.get<std::string>("itemName")));
-    d.materialId = t.get<int>("materialId");
-    d.materialNum = t.get<int>("materialNum");
-    d.currencyType = t.get<int>("currencyType");
-    d.itemPrice = t.get<float>("itemPrice");
-    QD_copyText(d.itemDesc, tr(t.get<std::string>("itemDesc")));
-    t.releaseRef();
+    ELuna::guardedRead("shop goods", "the goods keep what was read", [&] {
+        LuaTable t(LuaDataMgr::getInstance()->getL("lua/shopGameDaoJu.lua"), name.c_str());
+        _shopDaoJuItem& d = m_DaoJuDatas[i];
+        d.itemId = t.get<int>("itemId");
+        QD_copyText(d.itemName, tr(t.get<std::string>("itemName")));
+        d.materialId = t.get<int>("materialId");
+        d.materialNum = t.get<int>("materialNum");
+        d.currencyType = t.get<int>("currencyType");
+        d.itemPrice = t.get<float>("itemPrice");
+        QD_copyText(d.itemDesc, tr(t.get<std::string>("itemDesc")));
+        t.releaseRef();
+    });
 }
 
 void parseArchieveLuaData(int i)
@@ -47,15 +49,18 @@ void parseArchieveLuaData(int i)
     _ARCHIEVE_S& a = archieveData[i];
     std::memset(&a, 0, sizeof a);
     std::string name = "chengJiu" + std::to_string(i);
-    LuaTable t(LuaDataMgr::getInstance()->getL("lua/archieveMentAttr.lua"), name.c_str());
-    a.archieveID = t.get<int>("archieveID");
-    QD_copyText(a.name, tr(t.get<std::string>("archieveName")));
-    a.archieveType = t.get<int>("archieveType");
-    a.parameter0 = t.get<int>("parameter0");
-    a.parameter1 = t.get<int>("parameter1");
-    a.rewardItemType = t.get<int>("rewardItemType");
-    a.rewardItemAmount = t.get<int>("rewardItemAmount");
-    t.releaseRef();
+    ELuna::guardedRead("achievement", "the achievement reads as 0", [&] {
+        LuaTable t(LuaDataMgr::getInstance()->getL("lua/archieveMentAttr.lua"), name.c_str());
+        t.lenient();
+        a.archieveID = t.get<int>("archieveID");
+        QD_copyText(a.name, tr(t.get<std::string>("archieveName")));
+        a.archieveType = t.get<int>("archieveType");
+        a.parameter0 = t.get<int>("parameter0");
+        a.parameter1 = t.get<int>("parameter1");
+        a.rewardItemType = t.get<int>("rewardItemType");
+        a.rewardItemAmount = t.get<int>("rewardItemAmount");
+        t.releaseRef();
+    });
 }
 
 bool archieveCounterAndGoal(const _ARCHIEVE_S& a, int& counter, int& goal)
@@ -110,24 +115,28 @@ bool isHaveAchivement()
 
 void initDayLoginGiftStruct()
 {
-    LuaTable t(LuaDataMgr::getInstance()->getL("lua/everyDayLoginReward.lua"), "dayReward");
-    for (int i = 0; i < DAY_LOGIN_GIFT_COUNT; ++i) {
-        LuaTable row = t.get<LuaTable>(i + 1);
-        dayLoginGift[i].dayId = row.get<int>("dayId");
-        dayLoginGift[i].rewardType = row.get<int>("rewardType");
-        dayLoginGift[i].rewardItemId = row.get<int>("rewardItemId");
-        dayLoginGift[i].rewardNum = row.get<int>("rewardNum");
-        row.releaseRef();
-    }
-    t.releaseRef();
+    ELuna::guardedRead("daily gift", "the gifts keep what was read", [&] {
+        LuaTable t(LuaDataMgr::getInstance()->getL("lua/everyDayLoginReward.lua"), "dayReward");
+        t.lenient();
+        for (int i = 0; i < DAY_LOGIN_GIFT_COUNT; ++i) {
+            LuaTable row = t.get<LuaTable>(i + 1);
+            dayLoginGift[i].dayId = row.get<int>("dayId");
+            dayLoginGift[i].rewardType = row.get<int>("rewardType");
+            dayLoginGift[i].rewardItemId = row.get<int>("rewardItemId");
+            dayLoginGift[i].rewardNum = row.get<int>("rewardNum");
+            row.releaseRef();
+        }
+        t.releaseRef();
+    });
 }
 
 std::string getBeginnerGuideDesc(unsigned char index)
 {
-    LuaTable t(LuaDataMgr::getInstance()->getL("lua/beginnerGuide.lua"), "guide");
-    LuaTable row = t.get<LuaTable>(static_cast<int>(index));
-    std::string desc = row.get<std::string>("desc");
-    row.releaseRef();
-    t.releaseRef();
+    std::string desc;
+    ELuna::guardedRead("tutorial text", "no text", [&] {
+        LuaTable t(LuaDataMgr::getInstance()->getL("lua/beginnerGuide.lua"), "guide");
+        LuaTable row = t.get<LuaTable>(static_cast<int>(index));
+        desc = row.get<std::string>("desc");
+    });
     return desc;
 }

@@ -245,6 +245,7 @@ bool ContentCheckContext::read(const std::string& file, const std::string& table
     lua_State* L = state();
     int top = L ? lua_gettop(L) : 0;
     try {
+        ELuna::StrictReads strict; // the game's readers would take a default: here the fault is the finding
         reader();
         return true;
     } catch (const ELuna::AssertFail& e) {

@@ -122,12 +122,8 @@ bool saveRecord(const char* file, const void* record, size_t size)
 
 int heroSpecialWeaponFromTables(int hero)
 {
-    // The hero tables may be absent (a broken install); a bad save must still load.
-    try {
-        return heroSpecialWeaponId(hero);
-    } catch (const ELuna::AssertFail&) {
-        return -1;
-    }
+    // The hero tables may be absent (a broken install): -1, and a bad save must still load.
+    return heroSpecialWeaponId(hero);
 }
 
 int removeStaleSaveTemporaries()

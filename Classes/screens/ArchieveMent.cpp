@@ -219,6 +219,7 @@ void ArchieveMent::onEnter()
     if (!readArchievementData())
         std::fill(std::begin(ArchievePullDownMark), std::end(ArchievePullDownMark), 0);
     try {
+        ELuna::StrictReads strict; // a broken table empties the whole list, not one row
         for (int i = 0; i < ARCHIEVE_COUNT; ++i)
             parseArchieveLuaData(i);
         m_tableRead = true;

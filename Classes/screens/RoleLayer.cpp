@@ -390,7 +390,8 @@ void RoleLayer::roleButton(int tag)
     case kLevelUpTag: {
         if (!h.unlocked)
             return;
-        initRoleUpgradeData(m_hero, h.heroLevel);
+        if (!initRoleUpgradeData(m_hero, h.heroLevel))
+            return;  // an unreadable step is not sold for nothing
         const int price = m_RoleUpgrade.roleUpgradePrice;
         if (gameHistoryData.goldMoney < price) {
             notice("warning1", false);

@@ -233,6 +233,7 @@ void ShopLayer::drawStoreJiemian(int column)
     saveGameData();
     clearColumn();
     try {
+        ELuna::StrictReads strict; // a broken table empties the column (below), not single fields
         if (column == kShopWeaponColumn)
             drawStoreWeaponJiemian();
         else if (column == kShopMaterialColumn)
@@ -284,7 +285,9 @@ void ShopLayer::parseLuaDataABC(int weapon)
 {
     if (weapon < 0 || weapon >= WEAPON_COUNT)
         return;
-    readShopWeaponItem(m_datas[weapon], weapon);
+    // A zeroed entry would read as an owned weapon: keep what the save says instead.
+    if (!readShopWeaponItem(m_datas[weapon], weapon))
+        return;
     setSavedWeaponName(weapon, m_datas[weapon].name);
     _weaponHistoryData& saved = gameHistoryData.weaponData[weapon];
     saved.weaponState = m_datas[weapon].weaponPurchaseType;
@@ -725,6 +728,7 @@ void ShopLayer::scrollViewInitPage(zge::ScrollView*, zge::Node* page, int index)
         return;
     RoleLayer* role = nullptr;
     try {
+        ELuna::StrictReads strict; // his page stays empty (below) rather than half filled
         initShopRoleNormalData(index);
         role = RoleLayer::create(index, &m_RoleOrderSystem[index]);
     } catch (const std::exception& e) {

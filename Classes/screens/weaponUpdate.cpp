@@ -1,5 +1,6 @@
 #include "screens/weaponUpdate.h"
 
+#include "data/ELuna.h"
 #include "data/GameDataTables.h"
 #include "data/HeroWeaponData.h"
 #include "platform/UmengInterface.h"
@@ -57,6 +58,7 @@ bool weaponUpdate::initDialog(const std::string& prefix, int level, int weapon)
     m_prefix = prefix;
     m_weapon = weapon;
     try {
+        ELuna::StrictReads strict;  // a zeroed step would offer level 0: do not open instead
         initWeaponUpdateData(prefix, level);
     } catch (const std::exception& e) {
         zge::logError("upgrade dialog: step %s%d unreadable (%s), not opened", prefix.c_str(), level, e.what());
@@ -228,6 +230,7 @@ void weaponUpdate::updateMenubackCallback(zge::Ref* sender)
         saved.shotPower += entry.weaponShotPowerUpdatePertage;
         saved.bulletCapacityValue += entry.weaponBulletCapacityUpdatePertage;
         try {
+            ELuna::StrictReads strict;
             initWeaponUpdateData(m_prefix, m_next);
         } catch (const std::exception& e) {
             zge::logError("upgrade dialog: step %s%d unreadable (%s)", m_prefix.c_str(), m_next, e.what());

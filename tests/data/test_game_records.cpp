@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -234,13 +235,51 @@ TEST_F(Records, EnemyAttributesAndAnimationLookups)
     EXPECT_EQ(getZombieBodyContentHeightSpine(-1), 0);
 }
 
-TEST_F(Records, MissingTablesAndKeysRaiseTheConfigurationError)
+TEST_F(Records, MissingTablesAndKeysGiveDefaultsAndOneLineNamingThem)
 {
+    std::vector<std::string> lines;
+    zge::setLogSink([&](zge::LogLevel, const std::string& l) { lines.push_back(l); });
+    auto logged = [&](const std::string& what) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind("content: ", 0) == 0 && l.find(what) != l.npos;
+        });
+    };
     _ENEMY_ATTR dog{};
-    EXPECT_THROW(readBatterierOrSchemeZombieData(&dog, "dogZombieAttr"), ELuna::AssertFail);
+    dog.enemyLifeMax = 5;
+    EXPECT_FALSE(readBatterierOrSchemeZombieData(&dog, "noSuchZombieAttr"));
+    EXPECT_EQ(dog.enemyLifeMax, 5) << "the record keeps what it held";
+    EXPECT_EQ(getCurrentStandAction(4, 0), "") << "row 4 has no actions";
+    EXPECT_EQ(getCurrentMoveAction(1, 1), "") << "fat_zombie is not in the fixture";
+    EXPECT_EQ(getZombieBodyContentWidthSpine(1), 0);
+    zge::setLogSink({});
+    EXPECT_TRUE(logged("table noSuchZombieAttr is missing"));
+    EXPECT_TRUE(logged("table zombie[4], key stand is missing"));
+    EXPECT_TRUE(logged("table fat_zombie is missing"));
+    // The level record stays strict: its callers refuse the level instead.
     EXPECT_THROW(initTollGateGeneralData("tollGate5"), ELuna::AssertFail);
-    EXPECT_THROW(getCurrentStandAction(4, 0), ELuna::AssertFail) << "row 4 has no actions";
-    EXPECT_THROW(getCurrentMoveAction(1, 1), ELuna::AssertFail) << "fat_zombie is not in the fixture";
+    // The content check wants the error itself.
+    ELuna::StrictReads strict;
+    EXPECT_THROW(readBatterierOrSchemeZombieData(&dog, "dogZombieAttr"), ELuna::AssertFail) << "a key is missing";
+    EXPECT_THROW(getCurrentStandAction(4, 0), ELuna::AssertFail);
+}
+
+TEST_F(Records, AFieldOfTheWrongTypeReadsAsZeroAndTheRestOfTheRecordStays)
+{
+    lua_State* L = LuaDataMgr::getInstance()->getL("lua/enemyAttr.lua");
+    ASSERT_EQ(luaL_dostring(L, "brokenRecord = { enemyId = 3, enemyLifeMax = 'many', enemyName = {} }"), 0);
+    std::vector<std::string> lines;
+    zge::setLogSink([&](zge::LogLevel, const std::string& l) { lines.push_back(l); });
+    _ENEMY_ATTR r{};
+    EXPECT_TRUE(readBatterierOrSchemeZombieData(&r, "brokenRecord"));
+    zge::setLogSink({});
+    EXPECT_EQ(r.enemyId, 3);
+    EXPECT_EQ(r.enemyLifeMax, 0);
+    EXPECT_STREQ(r.enemyName, "");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("table brokenRecord, key enemyLifeMax") != l.npos && l.find("read as 0") != l.npos;
+    }));
+    ELuna::StrictReads strict;
+    EXPECT_THROW(readBatterierOrSchemeZombieData(&r, "brokenRecord"), ELuna::AssertFail);
 }
 
 TEST_F(Records, GoodsRewardsAndGuide)

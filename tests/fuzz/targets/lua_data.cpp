@@ -39,6 +39,18 @@ ZOMBIE_FUZZ_TARGET(lua_data)
                 }
             } catch (const ELuna::AssertFail&) {
             }
+            // The game's lenient record reads: any value of any field, only an absent table fails.
+            ELuna::guardedRead("fuzz", "skipped", [&] {
+                ELuna::LuaTable t(L, name);
+                t.lenient();
+                for (const char* key : {"id", "name", "value", "sceneId"}) {
+                    t.get<int>(key);
+                    t.get<float>(key);
+                    t.get<std::string>(key);
+                }
+                ELuna::LuaTable row = t.get<ELuna::LuaTable>(1);
+                row.get<int>("itemDropRate");
+            });
         }
     }
     lua_close(L);
