@@ -14,6 +14,7 @@
 #include "battle/GameMap.h"
 #include "battle/PLAYER.h"
 #include "battle/SettleMentLayer.h"
+#include "ui/BeginnerGuid.h"
 #include "ui/SceneRegistry.h"
 #include "data/TollGateData.h"
 #include "data/ELuna.h"
@@ -30,6 +31,9 @@ void GameScene::writeBattleState(zge::DumpWriter& w) const
 {
     w.field("mainGameSceneIndex", static_cast<int>(mainGameSceneIndex));
     w.field("isGamePause", isGamePause);
+    // The beginner guide over the battle, by its text's number (-1: none): what the player is asked to touch.
+    const auto* guide = dynamic_cast<const BeginnerGuid*>(getChildByTag(kTutorialOverlayTag));
+    w.field("guide", guide ? guide->textIndex() : -1);
     // mapIndex is the map's kind (0 bounded, 1 endless); the level played is tollGateIdIndex.
     w.field("mapIndex", static_cast<int>(mapIndex));
     w.field("level", static_cast<int>(tollGateIdIndex));

@@ -48,6 +48,12 @@ bool frames(int n, std::string& error)
     return run({"frames", std::to_string(n)}, sink, error);
 }
 
+bool hold(const char* key, int n, std::string& error)
+{
+    std::ostringstream sink;
+    return run({"key", key, "down"}, sink, error) && frames(n, error) && run({"key", key, "up"}, sink, error);
+}
+
 int intOf(const rapidjson::Value& v, const char* name)
 {
     return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? static_cast<int>(v[name].GetDouble()) : 0;
@@ -171,6 +177,19 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
                 }
             }
             return true;
+        }
+        // A beginner guide holds the battle until the player touches what it points at (a new
+        // player's first levels): answer it with that control's key.
+        if (const int guide = b.HasMember("guide") ? intOf(b, "guide") : -1; guide >= 0) {
+            static const std::array<const char*, 8> kGuideKeys = {nullptr, nullptr, nullptr, "Right", "J", "K", "Q", "R"};
+            const char* key = guide < static_cast<int>(kGuideKeys.size()) ? kGuideKeys[guide] : nullptr;
+            if (!key) {
+                error = "autoplay: a guide the bot does not know holds the battle (guide_" + std::to_string(guide) + ")";
+                return false;
+            }
+            if (!hold(key, guide == 3 ? 30 : 2, error) || !frames(10, error))
+                return false;
+            continue;
         }
         // A revive short of diamonds: the notice holds the battle until its button, which loses the
         // level. The closing offer's own "button_no" (the video) goes first.

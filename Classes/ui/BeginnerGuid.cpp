@@ -24,6 +24,7 @@ bool BeginnerGuid::initGuide(const char* picture, const zge::Rect& rect, int pla
                              float fingerX, float scaleX, float scaleY)
 {
     m_rect = rect;
+    m_textIndex = textIndex;
     m_visible = zge::Director::getInstance()->getVisibleSize();
 
     m_stencil = zge::Sprite::createWithSpriteFrameName(picture ? picture : "");

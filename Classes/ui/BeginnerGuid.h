@@ -29,6 +29,8 @@ public:
     bool onTouchBegan(zge::Touch* touch, zge::TouchEvent* event) override;
 
     const zge::Rect& getCutOut() const { return m_rect; }
+    /// The guide text's number ("guide_" + it): which control the overlay asks for.
+    int textIndex() const { return m_textIndex; }
     zge::ClippingNode* getClippingNode() const { return m_clip; }
     zge::Sprite* getStencil() const { return m_stencil; }
     BoneSprite* getFinger() const { return m_finger; }
@@ -41,6 +43,7 @@ private:
                    float scaleX, float scaleY);
 
     zge::Rect m_rect;
+    int m_textIndex = -1;
     zge::Size m_visible;
     // Children of the overlay.
     zge::ClippingNode* m_clip = nullptr;

@@ -25,3 +25,10 @@ add_test(NAME cli.replays_end_as_recorded
 add_test(NAME cli.autoplay_in_a_window
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/autoplay_window.py $<TARGET_FILE:zombie>
                  ${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay-window)
+
+# A new player's first level: the bot answers the beginner guides (walk, attack, skill) and wins.
+add_test(NAME cli.autoplay_new_player_wins_level_0
+         COMMAND ${CMAKE_COMMAND} -DZOMBIE=$<TARGET_FILE:zombie> -DDATA=${CMAKE_CURRENT_BINARY_DIR}/cli-autoplay-new
+                 -DFRESH_DATA=1 -DARGS=--autoplay\;0\;--seed\;1 -DEXPECT_STATUS=0
+                 "-DEXPECT_OUT=^{\"level\":0,\"seed\":1,\"won\":true,"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)

@@ -3,11 +3,15 @@
 # -DEXPECT_STATUS=n -DEXPECT_ERR=text (optional) -DEXPECT_OUT=regex (optional)
 # -DEXPECT_ERR_LINES=n (optional): exactly n lines on stderr
 # -DREFUSE_ERR=regex (optional): stderr must not match it
+# -DFRESH_DATA=1 (optional): DATA is emptied first, as on a new player's first start
 set(cmd ${ZOMBIE} --headless)
 if(SCRIPT)
   list(APPEND cmd --script ${SCRIPT})
 endif()
 if(DATA)
+  if(FRESH_DATA)
+    file(REMOVE_RECURSE ${DATA})
+  endif()
   list(APPEND cmd --data-dir ${DATA})
 endif()
 if(ARGS)
