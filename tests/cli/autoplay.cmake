@@ -32,3 +32,4 @@ add_test(NAME cli.autoplay_new_player_wins_level_0
                  -DFRESH_DATA=1 -DARGS=--autoplay\;0\;--seed\;1 -DEXPECT_STATUS=0
                  "-DEXPECT_OUT=^{\"level\":0,\"seed\":1,\"won\":true,"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/support/run_expect.cmake)
+set_tests_properties(cli.autoplay_in_a_window PROPERTIES SKIP_RETURN_CODE 77)

@@ -23,3 +23,4 @@ endif()
 add_test(NAME tools.font_matches_package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/copy_font.sh --check)
 # No generated picture carries text (its file name or a label); the art table names real pictures.
 add_test(NAME tools.pictures_carry_no_text COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_gen_atlases.py)
+set_tests_properties(cli.desktop_window_under_xvfb cli.resized_window_keeps_the_design_space PROPERTIES SKIP_RETURN_CODE 77)

@@ -48,7 +48,7 @@ def main():
     zombie, work = sys.argv[1], sys.argv[2]
     if not shutil.which("Xvfb"):
         print("no Xvfb here; skipped")
-        return 0
+        return 77  # ctest's skip code for these tests: a missing display server is not a pass
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
 
