@@ -24,6 +24,9 @@
 
 namespace {
 
+using autoplay::flag;
+using autoplay::whole;
+
 constexpr int kMaxSteps = 40000;
 constexpr int kMaxRevives = 10;
 // Twenty seconds: the death and the failure screen's countdown take far less.
@@ -52,16 +55,6 @@ bool hold(const char* key, int n, std::string& error)
 {
     std::ostringstream sink;
     return run({"key", key, "down"}, sink, error) && frames(n, error) && run({"key", key, "up"}, sink, error);
-}
-
-int intOf(const rapidjson::Value& v, const char* name)
-{
-    return v.IsObject() && v.HasMember(name) && v[name].IsNumber() ? static_cast<int>(v[name].GetDouble()) : 0;
-}
-
-bool flagOf(const rapidjson::Value& v, const char* name)
-{
-    return v.IsObject() && v.HasMember(name) && v[name].IsBool() && v[name].GetBool();
 }
 
 // Only the battle's part of `state`: the rest (saves, menus) costs more to write and read than
@@ -141,29 +134,32 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         const rapidjson::Value& b = s["battle"];
         // A player out of diamonds, offered a revive over and over, has lost.
-        const bool outOfRevives = revives >= kMaxRevives && flagOf(b["reviveOffer"], "open");
-        if (intOf(b, "mainGameSceneIndex") == 2 || flagOf(b, "failure") || outOfRevives) {
+        const bool outOfRevives = revives >= kMaxRevives && flag(b["reviveOffer"], "open");
+        if (whole(b, "mainGameSceneIndex") == 2 || flag(b, "failure") || outOfRevives) {
             const int64_t endClock = static_cast<int64_t>(s["clock"].GetDouble());
-            const bool won = flagOf(b["task"], "won") && !outOfRevives;
-            const int life = std::max(0, intOf(b, "heroLife"));
+            const bool won = flag(b["task"], "won") && !outOfRevives;
+            const int life = std::max(0, whole(b, "heroLife"));
             // The score screen counts its stars and gold a few seconds after the win.
             const rapidjson::Document& after = scoreReader->doc();
+            auto settlement = [&after]() -> const rapidjson::Value* {
+                if (after.HasParseError() || !after.IsObject() || !after.HasMember("battle") ||
+                    !after["battle"].IsObject() || !after["battle"].HasMember("settlement"))
+                    return nullptr;
+                return &after["battle"]["settlement"];
+            };
             for (int wait = 0; wait < (outOfRevives ? 0 : 40); ++wait) {
                 if (!frames(30, error) || !scoreReader->read(error))
                     return false;
-                if (!after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
-                    after["battle"].IsObject() && after["battle"].HasMember("settlement") &&
-                    flagOf(after["battle"]["settlement"], "graded"))
+                if (settlement() && flag(*settlement(), "graded"))
                     break;
             }
-            const bool settled = !after.HasParseError() && after.IsObject() && after.HasMember("battle") &&
-                                 after["battle"].IsObject() && after["battle"].HasMember("settlement");
-            const rapidjson::Value& score = settled && !outOfRevives ? after["battle"]["settlement"] : b;
+            const bool settled = settlement() != nullptr;
+            const rapidjson::Value& score = settled && !outOfRevives ? *settlement() : b;
             out << "{\"level\":" << level << ",\"seed\":" << seed << ",\"won\":" << (won ? "true" : "false")
-                << ",\"timeMs\":" << endClock - startClock << ",\"stars\":" << intOf(score, "stars")
-                << ",\"kills\":" << intOf(score, settled ? "kills" : "levelKills")
-                << ",\"maxCombo\":" << intOf(score, settled ? "maxCombo" : "levelMaxCombo") << ",\"lifeLeft\":" << life
-                << ",\"gold\":" << intOf(score, "gold") << ",\"revives\":" << revives << "}\n";
+                << ",\"timeMs\":" << endClock - startClock << ",\"stars\":" << whole(score, "stars")
+                << ",\"kills\":" << whole(score, settled ? "kills" : "levelKills")
+                << ",\"maxCombo\":" << whole(score, settled ? "maxCombo" : "levelMaxCombo") << ",\"lifeLeft\":" << life
+                << ",\"gold\":" << whole(score, "gold") << ",\"revives\":" << revives << "}\n";
             const double wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
             zge::log(zge::LogLevel::Info, "autoplay: level %ld played in %.3f ms of wall time", level, wallMs);
@@ -180,7 +176,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         // A beginner guide holds the battle until the player touches what it points at (a new
         // player's first levels): answer it with that control's key.
-        if (const int guide = b.HasMember("guide") ? intOf(b, "guide") : -1; guide >= 0) {
+        if (const int guide = whole(b, "guide", -1); guide >= 0) {
             static const std::array<const char*, 8> kGuideKeys = {nullptr, nullptr, nullptr, "Right", "J", "K", "Q", "R"};
             const char* key = guide < static_cast<int>(kGuideKeys.size()) ? kGuideKeys[guide] : nullptr;
             if (!key) {
@@ -193,7 +189,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         // A revive short of diamonds: the notice holds the battle until its button, which loses the
         // level. The closing offer's own "button_no" (the video) goes first.
-        if (flagOf(b, "heroDying") && flagOf(b, "notice")) {
+        if (flag(b, "heroDying") && flag(b, "notice")) {
             std::ostringstream sink;
             if (!frames(45, error) || !run({"tap-node", "button_no"}, sink, error) || !frames(30, error))
                 return false;
@@ -202,7 +198,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         // A fall that leads neither to the revive offer nor to the failure screen would hold the bot
         // for its whole step budget: say so at once.
-        if (flagOf(b, "heroDying") && intOf(b, "heroLife") <= 0 && !flagOf(b["reviveOffer"], "open")) {
+        if (flag(b, "heroDying") && whole(b, "heroLife") <= 0 && !flag(b["reviveOffer"], "open")) {
             if (fallenSince < 0)
                 fallenSince = g_frame;
             else if (g_frame - fallenSince > kMaxFallFrames) {
@@ -212,7 +208,7 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         } else {
             fallenSince = -1;
         }
-        if (b.HasMember("reviveOffer") && flagOf(b["reviveOffer"], "open")) {
+        if (b.HasMember("reviveOffer") && flag(b["reviveOffer"], "open")) {
             std::ostringstream sink;
             if (!frames(36, error) || !run({"tap-node", "button_yes"}, sink, error) || !frames(30, error))
                 return false;
@@ -226,9 +222,9 @@ bool autoplay(const std::vector<std::string>& args, std::ostream& out, std::stri
         }
         const autoplay::Action action = autoplay::decide(view, memory);
         if (trace)
-            std::cerr << "bot " << g_frame << " idx=" << intOf(b, "mainGameSceneIndex")
-                      << " fail=" << flagOf(b, "failure") << " offer=" << flagOf(b["reviveOffer"], "open")
-                      << " dying=" << flagOf(b, "heroDying") << " x=" << view.heroX << " life=" << view.life
+            std::cerr << "bot " << g_frame << " idx=" << whole(b, "mainGameSceneIndex")
+                      << " fail=" << flag(b, "failure") << " offer=" << flag(b["reviveOffer"], "open")
+                      << " dying=" << flag(b, "heroDying") << " x=" << view.heroX << " life=" << view.life
                       << " w=" << view.weaponId << " enemies=" << view.enemies.size()
                       << " near=" << nearestDistance(view) << " act=" << action.kind << "/" << action.direction << " [";
         if (trace)

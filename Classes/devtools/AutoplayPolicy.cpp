@@ -27,23 +27,6 @@ const rapidjson::Value* member(const rapidjson::Value& v, const char* name)
     return it == v.MemberEnd() ? nullptr : &it->value;
 }
 
-double num(const rapidjson::Value& v, const char* name, double fallback = 0)
-{
-    const rapidjson::Value* m = member(v, name);
-    return m && m->IsNumber() ? m->GetDouble() : fallback;
-}
-
-int whole(const rapidjson::Value& v, const char* name, int fallback = 0)
-{
-    return static_cast<int>(num(v, name, fallback));
-}
-
-bool flag(const rapidjson::Value& v, const char* name)
-{
-    const rapidjson::Value* m = member(v, name);
-    return m && m->IsBool() && m->GetBool();
-}
-
 const SeenEnemy* nearestThreat(const BattleView& v, double from, bool boxes)
 {
     const SeenEnemy* best = nullptr;
@@ -118,6 +101,23 @@ double goalOf(const BattleView& v, Memory& m)
 }
 
 } // namespace
+
+double num(const rapidjson::Value& v, const char* name, double fallback)
+{
+    const rapidjson::Value* m = member(v, name);
+    return m && m->IsNumber() ? m->GetDouble() : fallback;
+}
+
+int whole(const rapidjson::Value& v, const char* name, int fallback)
+{
+    return static_cast<int>(num(v, name, fallback));
+}
+
+bool flag(const rapidjson::Value& v, const char* name)
+{
+    const rapidjson::Value* m = member(v, name);
+    return m && m->IsBool() && m->GetBool();
+}
 
 bool isMelee(int weaponId) { return weaponId == 2 || weaponId == 4 || weaponId == 7; }
 

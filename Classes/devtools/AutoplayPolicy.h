@@ -56,6 +56,11 @@ struct BattleView {
     bool noticeOpen = false;
 };
 
+/// A field of a `state` object, or the fallback where it is missing or of another type.
+double num(const rapidjson::Value& v, const char* name, double fallback = 0);
+int whole(const rapidjson::Value& v, const char* name, int fallback = 0);
+bool flag(const rapidjson::Value& v, const char* name);
+
 /// What the battle object of `state` shows; false when it is not a battle's.
 bool readBattleView(const rapidjson::Value& battle, BattleView& out);
 
